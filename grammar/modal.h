@@ -1,0 +1,19 @@
+#ifndef MODALCHECK_MODAL_H
+#define MODALCHECK_MODAL_H
+
+#include <cstdio>
+
+#define YYLMAX 8192
+
+extern FILE* yyin;          // the problem file; never closed by the scanner
+extern char yytext[YYLMAX]; // the text of the last match, empty at the end of the input
+
+// The next token code, or -1 at the end of the input. An unrecognised character or a fatal
+// scanner error prints its message, sets scannerExitStatus and returns SCANNER_HALTED.
+int yylex();
+
+extern int scannerExitStatus; // status the run ends with after SCANNER_HALTED
+
+void yyrestart(); // forgets all input and state, so another file can be scanned from its start
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef MODALCHECK_KRIPKE_H
+#define MODALCHECK_KRIPKE_H
+
+#include <cstdint>
+#include <optional>
+
+// The successors of one world, in the order of the solution's edge lines, repetitions kept.
+struct Successors {
+    const uint32_t* first = nullptr;
+    uint32_t count = 0;
+
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return first + count; }
+};
+
+// The model a solver printed: worlds 0 to nbWorlds - 1, one accessibility relation, and in
+// every world a value +1, -1 or 0 (none) for each variable.
+class Kripke {
+  public:
+    uint32_t nbVariables = 0; // first number of the header
+    uint32_t nbWorlds = 0;    // second number of the header; 0 until a header is read
+
+    Kripke();
+    ~Kripke();
+    Kripke(const Kripke&) = delete;
+    Kripke& operator=(const Kripke&) = delete;
+
+    // Reads the whole solution from fd (a negative fd: standard input is not available).
+    // Returns nothing when the solution is accepted; otherwise the outcome line has been
+    // printed and the result is the status the run ends with.
+    std::optional<int> parseSolutionFile(int fd);
+
+    bool hasWorld(uint32_t world) const;            // a header was read and world < nbWorlds
+    int valueOf(uint32_t world, int32_t variable) const; // +1, -1, or 0 for no value
+    Successors successorsOf(uint32_t world) const;  // empty for a world without edges
+    bool isShared(uint32_t world) const;            // two or more edges lead to the world
+};
+
+#endif

@@ -1,0 +1,69 @@
+#ifndef MODALCHECK_TERM_H
+#define MODALCHECK_TERM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ArenaAllocator.h"
+
+class Kripke;
+
+// Check results, as returned by checkBranch and Formula::checkFormula.
+enum : int { CHECK_FALSE = 0, CHECK_TRUE = 1, CHECK_UNKNOWN = 2 };
+
+// Values of Term::code: what the last failure written to the record was.
+enum : int {
+    CODE_NONE = 0,                // nothing recorded
+    CODE_OPPOSITE_VALUE = 1,      // a literal whose variable has the opposite value
+    CODE_NO_VALUE = 2,            // a literal whose variable has no value
+    CODE_NO_WITNESS = 3,          // a diamond without a successor making its operand true
+    CODE_OR_FALSE_AND_UNKNOWN = 4,
+    CODE_OR_ALL_UNKNOWN = 5,
+    CODE_AND_UNKNOWN = 6,
+    CODE_NOT_A_WORLD = 7,         // the evaluation met a world number outside the model
+};
+
+// A node of the formula tree. Nodes live in the node arena in creation order; child pointers
+// do not own, so destroying a node never destroys its children.
+class Term {
+  public:
+    std::vector<Term*, ArenaAllocator<Term*>> children; // operands, in order
+    bool negated = false;                                // the node stands negated
+    Term* parent = nullptr;                              // the node that adopted this one last
+    uint32_t chainLength = 0;                            // equal modal operators from here down
+
+    // The failure record: where the last failure seen by the evaluation happened.
+    static Term* nodeReason;
+    static uint32_t worldReason;
+    static int code;
+
+    virtual ~Term();
+    virtual void addChild(Term* child);                           // append and adopt
+    virtual void propagateInfoAboutModalChains(unsigned& counter); // sets chainLength below
+    virtual void display(FILE* out) const;                        // formula syntax, no newline
+    virtual int checkBranch(const Kripke& model, unsigned world) const; // CHECK_* at world
+    virtual void boolAssociation();     // dissolves same-operator children into their parent
+    virtual void boxLifting();          // merges boxes under AND, diamonds under OR
+    virtual void pushNegationInwards(); // negation normal form
+    virtual void orderChildren();       // sorts every child list by address (creation order)
+
+    void deleteChild(uint32_t index);   // swaps the child with the last one and drops it
+
+    static std::string getReasonUnchecked(); // the explanation of the failure record
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
+
+  protected:
+    Term() = default;
+    Term(const Term&) = delete;
+    Term& operator=(const Term&) = delete;
+
+    // Every write of the failure record sets all three fields.
+    static void record(const Term* node, uint32_t world, int failureCode);
+};
+
+#endif
