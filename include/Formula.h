@@ -13,7 +13,9 @@ class Formula {
 
     bool setRoot(Term* node);   // attaches node unless a root is attached already
     void simplify();            // the normalisation passes, in order; nothing without a root
-    int checkFormula(const Kripke& model) const; // root at world 0; CHECK_UNKNOWN without root
+    // Root at world 0; CHECK_UNKNOWN without root. Reusing results at worlds reached by several
+    // edges gives the same result and record as evaluating every node afresh.
+    int checkFormula(const Kripke& model, bool reuseResults = true) const;
     void forgetRoot();          // back to no root, for a further run in the same process
 
     virtual ~Formula();         // destroys the root node only

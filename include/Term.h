@@ -36,9 +36,10 @@ class Term {
     uint32_t chainLength = 0;                            // equal modal operators from here down
 
     // The failure record: where the last failure seen by the evaluation happened.
-    static Term* nodeReason;
+    static const Term* nodeReason;
     static uint32_t worldReason;
     static int code;
+    static uint64_t nbRecordWrites; // every write of the record counts, for reused results
 
     virtual ~Term();
     virtual void addChild(Term* child);                           // append and adopt
@@ -62,7 +63,7 @@ class Term {
     Term(const Term&) = delete;
     Term& operator=(const Term&) = delete;
 
-    // Every write of the failure record sets all three fields.
+    // Every write of the failure record sets all three fields and counts in nbRecordWrites.
     static void record(const Term* node, uint32_t world, int failureCode);
 };
 

@@ -1,0 +1,43 @@
+#include "Formula.h"
+
+#include "ModalOperation.h"
+#include "ResultCache.h"
+#include "Term.h"
+
+Formula* Formula::instance = new Formula();
+
+bool Formula::setRoot(Term* node) {
+    if (root != nullptr)
+        return false;
+    root = node;
+    return true;
+}
+
+void Formula::simplify() {
+    if (root == nullptr)
+        return;
+    root->pushNegationInwards();
+    root->boolAssociation();
+    root->boxLifting();
+    root->orderChildren();
+}
+
+int Formula::checkFormula(const Kripke& model, bool reuseResults) const {
+    if (root == nullptr)
+        return CHECK_UNKNOWN;
+    if (!reuseResults)
+        return root->checkBranch(model, 0);
+    ResultCache results;
+    ModalOperation::results = &results;
+    const int result = root->checkBranch(model, 0);
+    ModalOperation::results = nullptr;
+    return result;
+}
+
+void Formula::forgetRoot() {
+    root = nullptr;
+}
+
+Formula::~Formula() {
+    delete root;
+}

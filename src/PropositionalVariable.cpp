@@ -1,0 +1,56 @@
+#include "PropositionalVariable.h"
+
+#include <cstdint>
+
+#include "Kripke.h"
+
+namespace {
+
+// Decimal digits up to the first non-digit; a number too large for id stays at INT32_MAX.
+int32_t readNumber(const char* digits) {
+    int32_t number = 0;
+    for (; *digits >= '0' && *digits <= '9'; ++digits) {
+        int32_t digit = *digits - '0';
+        if (number > (INT32_MAX - digit) / 10)
+            return INT32_MAX;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+} // namespace
+
+PropositionalVariable::PropositionalVariable(const char* identifier)
+    : id(identifier[0] == '\0' ? 0 : readNumber(identifier + 1)) {}
+
+PropositionalVariable::PropositionalVariable(const PropositionalVariable& other)
+    : Variable(), id(other.id) {
+    negated = other.negated;
+}
+
+PropositionalVariable::~PropositionalVariable() = default;
+
+void PropositionalVariable::display(FILE* out) const {
+    if (negated)
+        std::fputc('~', out);
+    std::fprintf(out, "p%d", id);
+}
+
+int PropositionalVariable::checkBranch(const Kripke& model, unsigned world) const {
+    if (!model.hasWorld(world)) {
+        record(this, world, CODE_NOT_A_WORLD);
+        return CHECK_UNKNOWN;
+    }
+    const int required = negated ? -1 : 1;
+    const int value = model.valueOf(world, id);
+    if (value == required)
+        return CHECK_TRUE;
+    if (value + required == 0) {
+        record(this, world, CODE_OPPOSITE_VALUE);
+        return CHECK_FALSE;
+    }
+    record(this, world, CODE_NO_VALUE);
+    return CHECK_UNKNOWN;
+}
+
+void PropositionalVariable::pushNegationInwards() {}

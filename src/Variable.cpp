@@ -1,0 +1,3 @@
+#include "Variable.h"
+
+Variable::~Variable() = default;
