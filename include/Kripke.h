@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-// The successors of one world, in the order of the solution's edge lines, repetitions kept.
-struct Successors {
-    const uint32_t* first = nullptr;
-    uint32_t count = 0;
-
-    const uint32_t* begin() const { return first; }
-    const uint32_t* end() const { return first + count; }
-};
+#include "EdgeIndex.h"
+#include "Successors.h"
+#include "Valuations.h"
 
 // The model a solver printed: worlds 0 to nbWorlds - 1, one accessibility relation, and in
 // every world a value +1, -1 or 0 (none) for each variable.
@@ -30,10 +25,19 @@ class Kripke {
     // printed and the result is the status the run ends with.
     std::optional<int> parseSolutionFile(int fd);
 
-    bool hasWorld(uint32_t world) const;            // a header was read and world < nbWorlds
+    bool hasWorld(uint32_t world) const;                 // a header was read and world < nbWorlds
     int valueOf(uint32_t world, int32_t variable) const; // +1, -1, or 0 for no value
-    Successors successorsOf(uint32_t world) const;  // empty for a world without edges
-    bool isShared(uint32_t world) const;            // two or more edges lead to the world
+    Successors successorsOf(uint32_t world) const;       // empty for a world without edges
+    bool isShared(uint32_t world) const;                 // two or more edges lead to the world
+
+  private:
+    Valuations valuations;   // of the worlds that got a valuation line
+    EdgeIndex edges;         // from worlds of the model: no other source is ever reached
+    uint32_t edgeSource = 0; // kept from one edge line to the next
+    uint32_t edgeTarget = 0;
+
+    bool readHeader(const char* text, const char* end);
+    void readEdge(const char* text, const char* end);
 };
 
 #endif

@@ -1,0 +1,47 @@
+#ifndef MODALCHECK_EDGEINDEX_H
+#define MODALCHECK_EDGEINDEX_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "GrowingArray.h"
+#include "Successors.h"
+
+// The accessibility relation: the successors of each source world, in the order their edges
+// came, repetitions kept, in one array grouped by source. Edges that arrive grouped by
+// increasing source are indexed as they come; others are grouped once all are known. Both
+// the index and the record of targets reached more than once are dense tables when the
+// world numbers are compact and sorted tables searched by halving otherwise.
+class EdgeIndex {
+  public:
+    void add(uint32_t source, uint32_t target); // appends target to the successors of source
+    void finish();                              // call once, after the last add, before queries
+
+    Successors successorsOf(uint32_t world) const; // empty for a world without edges
+    bool isShared(uint32_t world) const;           // two or more edges lead to world
+    std::size_t nbEdges() const { return targets.size(); }
+    bool hasDenseIndex() const { return !sparse; } // how the index was built, for tests
+
+  private:
+    GrowingArray<uint32_t> targets;
+    // Dense index: the successors of world w span offsets[w] to offsets[w + 1]. While edges
+    // arrive in order, the last indexed world's run is still open.
+    GrowingArray<uint64_t> offsets;
+    // Out of order: the source of every target. Sparse index: the sources, sorted, whose
+    // successors span runBegins[i] to runBegins[i + 1].
+    GrowingArray<uint32_t> sources;
+    GrowingArray<uint64_t> runBegins;
+    bool inOrder = true;
+    bool sparse = false;
+
+    GrowingArray<uint64_t> sharedBits; // one bit per world below nbSharedBits
+    uint64_t nbSharedBits = 0;
+    GrowingArray<uint32_t> sharedBeyond; // the shared worlds from nbSharedBits on, sorted
+
+    void keepSources();
+    void groupCompact(uint32_t largestSource);
+    void groupSparse();
+    void findShared();
+};
+
+#endif

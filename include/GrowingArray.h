@@ -1,0 +1,103 @@
+#ifndef MODALCHECK_GROWINGARRAY_H
+#define MODALCHECK_GROWINGARRAY_H
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+// A growable array of plain values kept in one malloc block. Growing goes through realloc,
+// which moves large blocks by remapping their pages instead of copying them, so the peak
+// memory of a growing array stays close to its size.
+template <typename T> class GrowingArray {
+    static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+
+  public:
+    GrowingArray() = default;
+    ~GrowingArray() { std::free(items); }
+    GrowingArray(const GrowingArray&) = delete;
+    GrowingArray& operator=(const GrowingArray&) = delete;
+    GrowingArray(GrowingArray&& other) noexcept { swap(other); }
+    GrowingArray& operator=(GrowingArray&& other) noexcept {
+        release();
+        swap(other);
+        return *this;
+    }
+
+    std::size_t size() const { return nbItems; }
+    bool empty() const { return nbItems == 0; }
+    const T* data() const { return items; }
+    T* data() { return items; }
+    const T& operator[](std::size_t index) const { return items[index]; }
+    T& operator[](std::size_t index) { return items[index]; }
+    const T& back() const { return items[nbItems - 1]; }
+    T& back() { return items[nbItems - 1]; }
+
+    // Appends one value.
+    void push(const T& value) {
+        if (nbItems == capacity)
+            grow(nbItems + 1);
+        items[nbItems++] = value;
+    }
+
+    // Appends count zero-filled values and returns the first of them.
+    T* appendZeros(std::size_t count) {
+        if (count == 0)
+            return items + nbItems;
+        if (count > capacity - nbItems)
+            grow(nbItems + count);
+        T* first = items + nbItems;
+        std::memset(static_cast<void*>(first), 0, count * sizeof(T));
+        nbItems += count;
+        return first;
+    }
+
+    // Drops the values from index newSize on; the memory stays reserved.
+    void truncate(std::size_t newSize) {
+        if (newSize < nbItems)
+            nbItems = newSize;
+    }
+
+    // Makes room for at least total values without changing the size.
+    void reserve(std::size_t total) {
+        if (total > capacity)
+            resize(total);
+    }
+
+    // Gives the memory back; the array is empty afterwards.
+    void release() {
+        std::free(items);
+        items = nullptr;
+        nbItems = 0;
+        capacity = 0;
+    }
+
+  private:
+    T* items = nullptr;
+    std::size_t nbItems = 0;
+    std::size_t capacity = 0;
+
+    void swap(GrowingArray& other) {
+        std::swap(items, other.items);
+        std::swap(nbItems, other.nbItems);
+        std::swap(capacity, other.capacity);
+    }
+
+    void grow(std::size_t needed) {
+        std::size_t next = capacity < 16 ? 16 : capacity + capacity / 2;
+        resize(next < needed ? needed : next);
+    }
+
+    void resize(std::size_t total) {
+        if (total > std::size_t(-1) / sizeof(T))
+            std::abort();
+        void* moved = std::realloc(static_cast<void*>(items), total * sizeof(T));
+        if (moved == nullptr)
+            std::abort(); // out of memory: the run cannot go on
+        items = static_cast<T*>(moved);
+        capacity = total;
+    }
+};
+
+#endif

@@ -1,0 +1,64 @@
+#ifndef MODALCHECK_VALUATIONS_H
+#define MODALCHECK_VALUATIONS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "GrowingArray.h"
+
+// The values of the variables in the worlds that got a valuation line, world 0 first. Each
+// world keeps what its own line stored, in one shared arena: a dense run of one byte per
+// variable up to the largest one it named, or, when that variable lies far beyond what the
+// line's length could fill, a sorted run of its literals. Variables beyond what a world stored
+// have no value there.
+class Valuations {
+  public:
+    void expectVariables(uint32_t nbVariables); // the dense run a world starts with, at most
+
+    // The dense run of the world being stored, held by the reader while it reads the line.
+    struct OpenWorld {
+        int8_t* run;
+        uint32_t nbRun;
+    };
+
+    // Opens the valuation of the next world, whose line has nbLineBytes bytes.
+    OpenWorld beginWorld(std::size_t nbLineBytes);
+
+    // Gives variable (at least 1) a value in the open world; a later value overrides.
+    void set(const OpenWorld& world, uint32_t variable, bool negative) {
+        if (variable <= world.nbRun)
+            world.run[variable - 1] = int8_t(1 - 2 * int(negative));
+        else
+            keepBeyond(negative ? -int32_t(variable) : int32_t(variable));
+    }
+
+    void endWorld(OpenWorld world); // closes the open world
+
+    std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }
+
+    // +1 true, -1 false, 0 no value (also for a world without a stored line, or variable <= 0).
+    int valueOf(std::size_t world, int32_t variable) const;
+
+    bool isDense(std::size_t world) const; // how a stored world keeps its values, for tests
+    std::size_t nbArenaBytes() const { return arena.size(); } // what all runs take together
+
+  private:
+    static constexpr uint64_t sparseFlag = uint64_t(1) << 63;
+
+    GrowingArray<int8_t> arena;
+    // The run of world w spans starts[w] to starts[w + 1] in the arena (flag bits masked off);
+    // the flag of starts[w] marks a sparse run of 32-bit literals sorted by variable.
+    GrowingArray<uint64_t> starts;
+
+    uint32_t nbExpected = 0;
+    uint64_t denseLimit = 0;      // the largest variable the open world may keep densely
+    GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
+    GrowingArray<int32_t> sorted; // scratch for a sparse run
+
+    void keepBeyond(int32_t literal);
+    void closeDense(uint32_t largestVariable);
+    void closeSparse(OpenWorld world);
+    static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
+};
+
+#endif

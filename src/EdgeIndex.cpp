@@ -1,0 +1,157 @@
+#include "EdgeIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+// A dense table may hold this many entries per edge, plus a fixed slack.
+bool isCompact(uint64_t nbEntries, uint64_t nbEdges) {
+    return nbEntries <= 2 * nbEdges + 4096;
+}
+
+} // namespace
+
+void EdgeIndex::add(uint32_t source, uint32_t target) {
+    if (inOrder) {
+        std::size_t nbIndexed = offsets.size();
+        if (nbIndexed > 0 && source == nbIndexed - 1) {
+            targets.push(target);
+            return;
+        }
+        if (source >= nbIndexed && isCompact(uint64_t(source) + 1, targets.size())) {
+            while (offsets.size() <= source)
+                offsets.push(targets.size());
+            targets.push(target);
+            return;
+        }
+        keepSources();
+    }
+    sources.push(source);
+    targets.push(target);
+}
+
+// Leaves the in-order index for the source of every edge so far.
+void EdgeIndex::keepSources() {
+    std::size_t nbIndexed = offsets.size();
+    uint32_t* sourceOf = sources.appendZeros(targets.size());
+    for (std::size_t world = 0; world < nbIndexed; ++world) {
+        uint64_t end = world + 1 < nbIndexed ? offsets[world + 1] : targets.size();
+        std::fill(sourceOf + offsets[world], sourceOf + end, uint32_t(world));
+    }
+    offsets.release();
+    inOrder = false;
+}
+
+void EdgeIndex::finish() {
+    if (inOrder) {
+        offsets.push(targets.size());
+    } else {
+        uint32_t largestSource = *std::max_element(sources.data(), sources.data() + sources.size());
+        if (isCompact(uint64_t(largestSource) + 2, targets.size()))
+            groupCompact(largestSource);
+        else
+            groupSparse();
+    }
+    findShared();
+}
+
+// A counting sort by source: stable, so each world keeps its successors in edge order.
+void EdgeIndex::groupCompact(uint32_t largestSource) {
+    std::size_t nbWorlds = std::size_t(largestSource) + 1;
+    uint64_t* begin = offsets.appendZeros(nbWorlds + 1);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        ++begin[sources[i] + 1];
+    for (std::size_t world = 0; world < nbWorlds; ++world)
+        begin[world + 1] += begin[world];
+    GrowingArray<uint32_t> grouped;
+    uint32_t* place = grouped.appendZeros(targets.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        place[begin[sources[i]]++] = targets[i];
+    // Each begin now holds the end of its world's run, which is the begin of the next.
+    for (std::size_t world = nbWorlds; world > 0; --world)
+        begin[world] = begin[world - 1];
+    begin[0] = 0;
+    sources.release();
+    targets = std::move(grouped);
+}
+
+void EdgeIndex::groupSparse() {
+    GrowingArray<uint64_t> pairs;
+    uint64_t* pair = pairs.appendZeros(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        pair[i] = uint64_t(sources[i]) << 32 | targets[i];
+    sources.release();
+    std::stable_sort(pair, pair + pairs.size(),
+                     [](uint64_t left, uint64_t right) { return left >> 32 < right >> 32; });
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        uint32_t source = uint32_t(pair[i] >> 32);
+        if (sources.empty() || sources.back() != source) {
+            sources.push(source);
+            runBegins.push(i);
+        }
+        targets[i] = uint32_t(pair[i]);
+    }
+    runBegins.push(targets.size());
+    sparse = true;
+}
+
+// Two bit tables cover the compact range of targets; the few targets beyond are sorted.
+void EdgeIndex::findShared() {
+    if (targets.empty())
+        return;
+    uint32_t largestTarget = *std::max_element(targets.data(), targets.data() + targets.size());
+    nbSharedBits = std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(targets.size()) + 4096);
+    std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
+    GrowingArray<uint64_t> seenBits;
+    uint64_t* seen = seenBits.appendZeros(nbWords);
+    uint64_t* shared = sharedBits.appendZeros(nbWords);
+    GrowingArray<uint32_t> beyond;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        uint32_t target = targets[i];
+        if (target < nbSharedBits) {
+            uint64_t bit = uint64_t(1) << (target & 63);
+            shared[target >> 6] |= seen[target >> 6] & bit;
+            seen[target >> 6] |= bit;
+        } else {
+            beyond.push(target);
+        }
+    }
+    uint32_t* first = beyond.data();
+    uint32_t* last = first + beyond.size();
+    std::sort(first, last);
+    for (uint32_t* run = first; run != last;) {
+        uint32_t* runEnd = std::upper_bound(run, last, *run);
+        if (runEnd - run >= 2)
+            sharedBeyond.push(*run);
+        run = runEnd;
+    }
+}
+
+Successors EdgeIndex::successorsOf(uint32_t world) const {
+    uint64_t begin;
+    uint64_t end;
+    if (!sparse) {
+        if (uint64_t(world) + 1 >= offsets.size())
+            return Successors{};
+        begin = offsets[world];
+        end = offsets[std::size_t(world) + 1];
+    } else {
+        const uint32_t* first = sources.data();
+        const uint32_t* last = first + sources.size();
+        const uint32_t* found = std::lower_bound(first, last, world);
+        if (found == last || *found != world)
+            return Successors{};
+        std::size_t run = std::size_t(found - first);
+        begin = runBegins[run];
+        end = runBegins[run + 1];
+    }
+    uint64_t count = std::min(end - begin, uint64_t(UINT32_MAX)); // the count has 32 bits
+    return Successors{targets.data() + begin, uint32_t(count)};
+}
+
+bool EdgeIndex::isShared(uint32_t world) const {
+    if (world < nbSharedBits)
+        return (sharedBits[world >> 6] >> (world & 63) & 1) != 0;
+    return std::binary_search(sharedBeyond.data(), sharedBeyond.data() + sharedBeyond.size(),
+                              world);
+}

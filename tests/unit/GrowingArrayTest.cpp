@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "GrowingArray.h"
+
+namespace {
+
+TEST(GrowingArray, KeepsValuesAcrossGrowth) {
+    GrowingArray<uint32_t> values;
+    EXPECT_TRUE(values.empty());
+    for (uint32_t i = 0; i < 100000; ++i)
+        values.push(i * 3);
+    uint32_t* zeros = values.appendZeros(5);
+    EXPECT_EQ(values.size(), 100005u);
+    EXPECT_EQ(zeros, values.data() + 100000);
+    int nbWrong = 0;
+    for (uint32_t i = 0; i < 100000; ++i)
+        nbWrong += values[i] != i * 3;
+    for (uint32_t i = 100000; i < 100005; ++i)
+        nbWrong += values[i] != 0;
+    EXPECT_EQ(nbWrong, 0);
+    EXPECT_EQ(values.back(), 0u);
+}
+
+TEST(GrowingArray, TruncatesMovesAndReleases) {
+    GrowingArray<int8_t> bytes;
+    EXPECT_EQ(bytes.appendZeros(0), bytes.data());
+    bytes.push(1);
+    bytes.push(-1);
+    bytes.push(5);
+    bytes.truncate(1);
+    bytes.truncate(7); // never grows
+    EXPECT_EQ(bytes.size(), 1u);
+    bytes.push(9);
+    GrowingArray<int8_t> moved = std::move(bytes);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], 1);
+    EXPECT_EQ(moved[1], 9);
+    moved.release();
+    EXPECT_TRUE(moved.empty());
+    moved.push(4);
+    EXPECT_EQ(moved[0], 4);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "ValuationReader.h"
+
+namespace {
+
+// The literals of a valuation line written out from the rule itself, one byte at a time: tokens
+// are separated by spaces, a token reads as white space, a sign, then digits, clamped.
+std::map<uint32_t, int> literalsByRule(const std::string& text) {
+    std::map<uint32_t, int> values;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t tokenEnd = text.find(' ', i);
+        if (tokenEnd == std::string::npos)
+            tokenEnd = text.size();
+        std::size_t at = i;
+        while (at < tokenEnd && std::string("\t\n\v\f\r").find(text[at]) != std::string::npos)
+            ++at;
+        bool negative = at < tokenEnd && text[at] == '-';
+        if (at < tokenEnd && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        long double magnitude = 0;
+        for (; at < tokenEnd && text[at] >= '0' && text[at] <= '9'; ++at)
+            magnitude = magnitude * 10 + (text[at] - '0');
+        uint32_t variable = magnitude > 2147483647.0L ? 2147483647u : uint32_t(magnitude);
+        if (variable != 0)
+            values[variable] = negative ? -1 : 1;
+        i = tokenEnd;
+    }
+    return values;
+}
+
+std::string randomToken(std::mt19937& random) {
+    auto pick = [&](int count) { return int(random() % unsigned(count)); };
+    std::string digits;
+    int nbDigits = 0;
+    switch (pick(10)) {
+    case 0:
+        nbDigits = 4 + pick(4);
+        break;
+    case 1:
+        nbDigits = 8 + pick(16);
+        break;
+    default:
+        nbDigits = 1 + pick(3);
+    }
+    for (int i = 0; i < nbDigits; ++i)
+        digits += char('0' + pick(10));
+    const std::string odd[] = {"\t", "\r", "\v", "\f", std::string(1, '\0'),
+                               "x",  "+",  "-",  "--", "\n"};
+    switch (pick(12)) {
+    case 0:
+        return odd[pick(10)] + digits;
+    case 1:
+        return digits + odd[pick(10)] + digits;
+    case 2:
+        return std::string(1, '\0') + digits;
+    case 3:
+        return "0";
+    default:
+        return (pick(2) == 0 ? "-" : "") + digits;
+    }
+}
+
+void expectSameAsRule(const std::string& line, uint32_t nbExpected) {
+    Valuations valuations;
+    valuations.expectVariables(nbExpected);
+    ValuationReader::readLine(line.data() + 1, line.data() + line.size(), valuations);
+    std::map<uint32_t, int> expected = literalsByRule(line.substr(1));
+    int nbWrong = 0;
+    for (const auto& [variable, value] : expected) {
+        nbWrong += valuations.valueOf(0, int32_t(variable)) != value;
+        if (variable > 1 && expected.count(variable - 1) == 0)
+            nbWrong += valuations.valueOf(0, int32_t(variable - 1)) != 0;
+    }
+    for (int32_t variable = 1; variable <= 1000; ++variable)
+        if (expected.count(uint32_t(variable)) == 0)
+            nbWrong += valuations.valueOf(0, variable) != 0;
+    EXPECT_EQ(nbWrong, 0) << "line: " << testing::PrintToString(line);
+}
+
+TEST(ValuationReader, ReadsEveryLineAsTheRuleSays) {
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line = "v";
+        std::size_t length = random() % 700;
+        while (line.size() < length) {
+            line += std::string(1 + random() % (random() % 8 == 0 ? 4 : 1), ' ');
+            line += randomToken(random);
+        }
+        switch (random() % 3) {
+        case 0:
+            line += "\n";
+            break;
+        case 1:
+            line += " \n";
+            break;
+        default:
+            break; // the last line of the input
+        }
+        expectSameAsRule(line, random() % 2 == 0 ? 100 : 0);
+    }
+}
+
+// Where a token starts relative to the blocks of 64 bytes, and where the line ends, matters.
+TEST(ValuationReader, ReadsTokensAtEveryPlaceOfABlock) {
+    for (std::size_t padding = 0; padding < 140; ++padding) {
+        for (const char* token : {"-1234567", "12345678", "-7", "+9", "\t42", "99999999999"}) {
+            std::string line = "v" + std::string(padding, ' ') + token + " 3 -2" +
+                               std::string(padding % 7, ' ') + "123\n";
+            expectSameAsRule(line, 3);
+            expectSameAsRule(line.substr(0, line.size() - 1), 3);
+        }
+    }
+}
+
+TEST(ValuationReader, ReadsAnEmptyLine) {
+    for (const char* line : {"v", "v\n", "v \n", "v    "}) {
+        Valuations valuations;
+        ValuationReader::readLine(line + 1, line + std::char_traits<char>::length(line),
+                                  valuations);
+        EXPECT_EQ(valuations.nbStoredWorlds(), 1u);
+        EXPECT_EQ(valuations.valueOf(0, 1), 0);
+    }
+}
+
+} // namespace

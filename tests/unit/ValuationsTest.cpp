@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Valuations.h"
+
+namespace {
+
+// Stores literals as one world, the way a line of nbLineBytes bytes would.
+void addWorld(Valuations& valuations, const std::vector<int32_t>& literals,
+              std::size_t nbLineBytes) {
+    Valuations::OpenWorld world = valuations.beginWorld(nbLineBytes);
+    for (int32_t literal : literals)
+        valuations.set(world, literal < 0 ? uint32_t(-int64_t(literal)) : uint32_t(literal),
+                       literal < 0);
+    valuations.endWorld(world);
+}
+
+TEST(Valuations, WorldsWithoutStoredLineHaveNoValues) {
+    Valuations valuations;
+    EXPECT_EQ(valuations.nbStoredWorlds(), 0u);
+    EXPECT_EQ(valuations.valueOf(0, 1), 0);
+    addWorld(valuations, {1}, 4);
+    EXPECT_EQ(valuations.nbStoredWorlds(), 1u);
+    EXPECT_EQ(valuations.valueOf(0, 1), 1);
+    EXPECT_EQ(valuations.valueOf(1, 1), 0);
+}
+
+TEST(Valuations, CompactVariablesAreStoredDenselyUpToTheLargest) {
+    Valuations valuations;
+    valuations.expectVariables(3);
+    addWorld(valuations, {1, -3}, 8);
+    addWorld(valuations, {-5, 2}, 8); // beyond the expected three
+    addWorld(valuations, {}, 2);
+    for (std::size_t world = 0; world < 3; ++world)
+        EXPECT_TRUE(valuations.isDense(world)) << world;
+    EXPECT_EQ(valuations.valueOf(0, 1), 1);
+    EXPECT_EQ(valuations.valueOf(0, 2), 0);
+    EXPECT_EQ(valuations.valueOf(0, 3), -1);
+    EXPECT_EQ(valuations.valueOf(0, 4), 0);
+    EXPECT_EQ(valuations.valueOf(1, 5), -1);
+    EXPECT_EQ(valuations.valueOf(1, 2), 1);
+    EXPECT_EQ(valuations.valueOf(1, 3), 0);
+    EXPECT_EQ(valuations.valueOf(1, 6), 0);
+    EXPECT_EQ(valuations.valueOf(2, 1), 0);
+}
+
+TEST(Valuations, FarVariablesAreStoredSparselyWithTheLastValueOfEach) {
+    Valuations valuations;
+    valuations.expectVariables(4);
+    addWorld(valuations, {2, 1000000, -2147483647, -1000000, 4, -2, 3000000, 999999}, 60);
+    addWorld(valuations, {-1}, 4);
+    EXPECT_FALSE(valuations.isDense(0));
+    EXPECT_TRUE(valuations.isDense(1));
+    EXPECT_EQ(valuations.valueOf(0, 1000000), -1);
+    EXPECT_EQ(valuations.valueOf(0, 2147483647), -1);
+    EXPECT_EQ(valuations.valueOf(0, 2), -1);
+    EXPECT_EQ(valuations.valueOf(0, 4), 1);
+    EXPECT_EQ(valuations.valueOf(0, 3000000), 1);
+    EXPECT_EQ(valuations.valueOf(0, 999999), 1);
+    for (int32_t absent : {1, 3, 5, 999998, 1000001, 2147483646})
+        EXPECT_EQ(valuations.valueOf(0, absent), 0) << absent;
+    EXPECT_EQ(valuations.valueOf(1, 1), -1);
+    EXPECT_EQ(valuations.valueOf(1, 1000000), 0);
+}
+
+TEST(Valuations, DenseLimitFollowsTheLengthOfTheLine) {
+    Valuations valuations;
+    addWorld(valuations, {84}, 10); // within twice the line plus slack
+    addWorld(valuations, {85}, 10); // beyond it
+    addWorld(valuations, {-900}, 500);
+    EXPECT_TRUE(valuations.isDense(0));
+    EXPECT_FALSE(valuations.isDense(1));
+    EXPECT_TRUE(valuations.isDense(2));
+    EXPECT_EQ(valuations.valueOf(0, 84), 1);
+    EXPECT_EQ(valuations.valueOf(1, 85), 1);
+    EXPECT_EQ(valuations.valueOf(2, 900), -1);
+}
+
+TEST(Valuations, RunsTakeNoMoreThanWhatTheLinesStored) {
+    Valuations valuations;
+    valuations.expectVariables(2147483647);
+    addWorld(valuations, {1, -2}, 8);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u);
+    addWorld(valuations, {}, 4);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u);
+    addWorld(valuations, {2147483647}, 14);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u);
+    addWorld(valuations, {-3, 3, 1000000000, -1000000000}, 40);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u + 8u);
+    EXPECT_EQ(valuations.valueOf(3, 3), 1);
+    EXPECT_EQ(valuations.valueOf(3, 1000000000), -1);
+}
+
+TEST(Valuations, RejectsVariablesOutsideTheRange) {
+    Valuations valuations;
+    valuations.expectVariables(2);
+    addWorld(valuations, {1, 2}, 6);
+    EXPECT_EQ(valuations.valueOf(0, 0), 0);
+    EXPECT_EQ(valuations.valueOf(0, -1), 0);
+    EXPECT_EQ(valuations.valueOf(0, -2147483647 - 1), 0);
+    EXPECT_EQ(valuations.valueOf(0, 3), 0);
+}
+
+TEST(Valuations, ManyWorldsKeepTheirOwnRuns) {
+    Valuations valuations;
+    valuations.expectVariables(10);
+    for (int32_t world = 0; world < 1000; ++world) {
+        std::vector<int32_t> literals;
+        for (int32_t variable = 1; variable <= world % 13; ++variable)
+            literals.push_back((variable + world) % 2 == 0 ? variable : -variable);
+        if (world % 100 == 7)
+            literals.push_back(50000000 + world); // a sparse world now and then
+        addWorld(valuations, literals, 40);
+    }
+    int nbWrong = 0;
+    for (int32_t world = 0; world < 1000; ++world) {
+        for (int32_t variable = 1; variable <= 14; ++variable) {
+            int expected = variable > world % 13 ? 0 : (variable + world) % 2 == 0 ? 1 : -1;
+            nbWrong += valuations.valueOf(std::size_t(world), variable) != expected;
+        }
+        nbWrong += valuations.valueOf(std::size_t(world), 50000000 + world) != (world % 100 == 7);
+    }
+    EXPECT_EQ(nbWrong, 0);
+}
+
+} // namespace
