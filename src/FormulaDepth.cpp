@@ -1,0 +1,25 @@
+#include "FormulaDepth.h"
+
+#include <utility>
+#include <vector>
+
+#include "Term.h"
+
+std::size_t FormulaDepth::measure(const Term* root, std::size_t limit) {
+    if (root == nullptr)
+        return 0;
+    std::size_t deepest = 0;
+    std::vector<std::pair<const Term*, std::size_t>> pending{{root, 1}};
+    while (!pending.empty()) {
+        auto [node, level] = pending.back();
+        pending.pop_back();
+        if (level > deepest) {
+            deepest = level;
+            if (deepest > limit)
+                return limit + 1;
+        }
+        for (const Term* child : node->children)
+            pending.emplace_back(child, level + 1);
+    }
+    return deepest;
+}
