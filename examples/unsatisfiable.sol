@@ -1,0 +1,2 @@
+c the solver found no model
+s UNSATISFIABLE

@@ -1,0 +1,106 @@
+#include "ProgramRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string makeTemporaryPath(const std::string& suffix) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/modalcheck-XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd < 0)
+        throw std::runtime_error("cannot create a temporary file");
+    close(fd);
+    return std::string(name.data());
+}
+
+void writeWholeFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace
+
+TemporaryFile::TemporaryFile(const std::string& content, const std::string& suffix)
+    : path_(makeTemporaryPath(suffix)) {
+    writeWholeFile(path_, content);
+}
+
+TemporaryFile::~TemporaryFile() { std::remove(path_.c_str()); }
+
+std::string programPath() { return MODALCHECK_BINARY; }
+
+std::string sourcePath(const std::string& relative) {
+    return std::string(MODALCHECK_SOURCE_DIR) + "/" + relative;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input) {
+    TemporaryFile out(""), err("");
+    std::string inputPath;
+    std::unique_ptr<TemporaryFile> inputText;
+    if (input.kind == Stdin::Text) {
+        inputText = std::make_unique<TemporaryFile>(input.content);
+        inputPath = inputText->path();
+    } else if (input.kind == Stdin::File) {
+        inputPath = input.content;
+    }
+
+    std::vector<std::string> words{programPath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    pid_t child = fork();
+    if (child == 0) {
+        if (input.kind == Stdin::Closed) {
+            close(0);
+        } else {
+            int in = open(inputPath.c_str(), O_RDONLY);
+            if (in < 0)
+                _exit(125);
+            dup2(in, 0);
+            close(in);
+        }
+        int o = open(out.path().c_str(), O_WRONLY | O_TRUNC);
+        int e = open(err.path().c_str(), O_WRONLY | O_TRUNC);
+        dup2(o, 1);
+        dup2(e, 2);
+        close(o);
+        close(e);
+        execv(argv[0], argv.data());
+        _exit(126);
+    }
+    RunResult result;
+    int wstatus = 0;
+    if (child > 0 && waitpid(child, &wstatus, 0) == child) {
+        if (WIFEXITED(wstatus))
+            result.status = WEXITSTATUS(wstatus);
+        else if (WIFSIGNALED(wstatus))
+            result.status = -WTERMSIG(wstatus);
+    }
+    result.out = readWholeFile(out.path());
+    result.err = readWholeFile(err.path());
+    return result;
+}

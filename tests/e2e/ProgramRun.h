@@ -1,0 +1,40 @@
+#ifndef MODALCHECK_PROGRAMRUN_H
+#define MODALCHECK_PROGRAMRUN_H
+
+#include <string>
+#include <vector>
+
+// What one run of the built program printed and how it ended.
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1000; // exit status as a POSIX parent sees it, or -signal
+};
+
+// How the program's standard input is set up.
+struct Stdin {
+    enum Kind { Text, File, Closed } kind = Text;
+    std::string content; // Text: the bytes; File: a path
+};
+
+// A temporary file that holds the given bytes until it goes out of scope.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(const std::string& content, const std::string& suffix = "");
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Runs the program with the given arguments (argument zero is added) and standard input.
+RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input);
+
+std::string programPath();
+std::string sourcePath(const std::string& relative); // a path inside the source tree
+std::string readWholeFile(const std::string& path);
+
+#endif
