@@ -1,0 +1,165 @@
+// Writes the benchmark workloads: a problem file and a solution for each.
+//   generate WORKLOAD DIRECTORY [LAYERS]
+// WORKLOAD is one of: worlds, layered, nodes, implications, literals; LAYERS (layered only,
+// 12 by default) sets the number of layers and of nested boxes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+class Output {
+  public:
+    explicit Output(const std::string& path) : file(std::fopen(path.c_str(), "w")) {
+        if (file == nullptr) {
+            std::perror(path.c_str());
+            std::exit(1);
+        }
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+    }
+    ~Output() { std::fclose(file); }
+    void text(const char* piece) { std::fputs(piece, file); }
+    void number(long long value) { std::fprintf(file, "%lld", value); }
+
+  private:
+    FILE* file;
+};
+
+// (a) 10^6 worlds of 100 literals each; world w > 0 hangs below world (w - 1) / 10.
+void worlds(const std::string& directory) {
+    const long nbWorlds = 1000000, nbVariables = 100;
+    Output problem(directory + "/worlds.mod");
+    problem.text("begin\n[r1] <r1> [r1] ( p1 | ~p1 | p2 ) & <r1> p3 | ~p3\nend\n");
+    Output solution(directory + "/worlds.sol");
+    solution.text("c tree-shaped model\ns SATISFIABLE\nv 100 1000000\n");
+    std::mt19937 random(1);
+    for (long w = 0; w < nbWorlds; ++w) {
+        solution.text("v");
+        for (long v = 1; v <= nbVariables; ++v) {
+            solution.text(random() & 1 ? " " : " -");
+            solution.number(v);
+        }
+        solution.text(" 0\n");
+    }
+    for (long w = 1; w < nbWorlds; ++w) {
+        solution.text("v r w");
+        solution.number((w - 1) / 10);
+        solution.text(" w");
+        solution.number(w);
+        solution.text("\n");
+    }
+}
+
+// (b) world 0, then 12 layers of 8 worlds, each world linked to every world of the next layer,
+// under 12 nested boxes: 8^12 paths.
+void layered(const std::string& directory, int nbLayers) {
+    const int width = 8;
+    Output problem(directory + "/layered.mod");
+    for (int i = 0; i < nbLayers; ++i)
+        problem.text("[r1] ");
+    problem.text("p1\n");
+    Output solution(directory + "/layered.sol");
+    solution.text("s SATISFIABLE\nv 1 ");
+    solution.number(1 + nbLayers * width);
+    solution.text("\n");
+    for (int w = 0; w < 1 + nbLayers * width; ++w)
+        solution.text("v 1 0\n");
+    auto first = [&](int layer) { return layer == 0 ? 0 : 1 + (layer - 1) * width; };
+    auto size = [&](int layer) { return layer == 0 ? 1 : width; };
+    for (int layer = 0; layer < nbLayers; ++layer)
+        for (int from = 0; from < size(layer); ++from)
+            for (int to = 0; to < width; ++to) {
+                solution.text("v r w");
+                solution.number(first(layer) + from);
+                solution.text(" w");
+                solution.number(first(layer + 1) + to);
+                solution.text("\n");
+            }
+}
+
+// (c) a balanced formula of about 10^6 nodes over 64 variables and a small model.
+void nodesBelow(Output& problem, int depth, unsigned& leaf) {
+    if (depth == 0) {
+        static const char* shapes[] = {"[r1] p", "<r1> ~p", "p", "~ <r1> p"};
+        problem.text(shapes[leaf % 4]);
+        problem.number(1 + leaf % 64);
+        ++leaf;
+        return;
+    }
+    problem.text(depth % 2 ? "( " : "begin ");
+    nodesBelow(problem, depth - 1, leaf);
+    problem.text(depth % 3 ? " | " : " & ");
+    nodesBelow(problem, depth - 1, leaf);
+    problem.text(depth % 2 ? " )" : " end");
+}
+
+void nodes(const std::string& directory) {
+    Output problem(directory + "/nodes.mod");
+    unsigned leaf = 0;
+    nodesBelow(problem, 19, leaf);
+    problem.text("\n");
+    Output solution(directory + "/nodes.sol");
+    solution.text("s SATISFIABLE\nv 64 3\n");
+    std::mt19937 random(2);
+    for (int w = 0; w < 3; ++w) {
+        solution.text("v");
+        for (int v = 1; v <= 64; ++v) {
+            solution.text(random() & 1 ? " " : " -");
+            solution.number(v);
+        }
+        solution.text(" 0\n");
+    }
+    solution.text("v r w0 w1\nv r w0 w2\nv r w1 w2\nv r w2 w0\n");
+}
+
+// (d) p1 -> p1 -> ... with 10^6 implications: a tree 10^6 levels deep.
+void implications(const std::string& directory) {
+    Output problem(directory + "/implications.mod");
+    problem.text("p1");
+    for (int i = 0; i < 1000000; ++i)
+        problem.text(" -> p1");
+    problem.text("\n");
+    Output solution(directory + "/implications.sol");
+    solution.text("s SATISFIABLE\nv 1 1\nv 1 0\n");
+}
+
+// (e) one world whose valuation line holds 10^6 literals.
+void literals(const std::string& directory) {
+    Output problem(directory + "/literals.mod");
+    problem.text("p1 & ~p2 & p999999 & ~p1000000\n");
+    Output solution(directory + "/literals.sol");
+    solution.text("s SATISFIABLE\nv 1000000 1\nv");
+    for (long v = 1; v <= 1000000; ++v) {
+        solution.text(v % 2 ? " " : " -");
+        solution.number(v);
+    }
+    solution.text(" 0\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s worlds|layered|nodes|implications|literals DIRECTORY\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string workload = argv[1], directory = argv[2];
+    if (workload == "worlds")
+        worlds(directory);
+    else if (workload == "layered")
+        layered(directory, argc == 4 ? std::atoi(argv[3]) : 12);
+    else if (workload == "nodes")
+        nodes(directory);
+    else if (workload == "implications")
+        implications(directory);
+    else if (workload == "literals")
+        literals(directory);
+    else {
+        std::fprintf(stderr, "unknown workload %s\n", workload.c_str());
+        return 2;
+    }
+    return 0;
+}
