@@ -6,6 +6,7 @@
 
 #include "EdgeIndex.h"
 #include "Successors.h"
+#include "ValuationReader.h"
 #include "Valuations.h"
 
 // The model a solver printed: worlds 0 to nbWorlds - 1, one accessibility relation, and in
@@ -32,6 +33,7 @@ class Kripke {
 
   private:
     Valuations valuations;   // of the worlds that got a valuation line
+    ValuationReader valuationReader;
     EdgeIndex edges;         // from worlds of the model: no other source is ever reached
     uint32_t edgeSource = 0; // kept from one edge line to the next
     uint32_t edgeTarget = 0;

@@ -73,7 +73,8 @@ std::string randomToken(std::mt19937& random) {
 void expectSameAsRule(const std::string& line, uint32_t nbExpected) {
     Valuations valuations;
     valuations.expectVariables(nbExpected);
-    ValuationReader::readLine(line.data() + 1, line.data() + line.size(), valuations);
+    ValuationReader reader;
+    reader.readLine(line.data() + 1, line.data() + line.size(), valuations);
     std::map<uint32_t, int> expected = literalsByRule(line.substr(1));
     int nbWrong = 0;
     for (const auto& [variable, value] : expected) {
@@ -81,7 +82,7 @@ void expectSameAsRule(const std::string& line, uint32_t nbExpected) {
         if (variable > 1 && expected.count(variable - 1) == 0)
             nbWrong += valuations.valueOf(0, int32_t(variable - 1)) != 0;
     }
-    for (int32_t variable = 1; variable <= 1000; ++variable)
+    for (int32_t variable = 1; variable <= 5000; ++variable)
         if (expected.count(uint32_t(variable)) == 0)
             nbWrong += valuations.valueOf(0, variable) != 0;
     EXPECT_EQ(nbWrong, 0) << "line: " << testing::PrintToString(line);
@@ -122,11 +123,82 @@ TEST(ValuationReader, ReadsTokensAtEveryPlaceOfABlock) {
     }
 }
 
+// A line listing the variables from 1 on in order, as solvers write them, with one fault of
+// some kind in a random place: every literal up to the fault is compared, not converted.
+std::string orderedLine(std::mt19937& random) {
+    auto pick = [&](unsigned count) { return unsigned(random() % count); };
+    const unsigned nbLiterals = pick(5) == 0 ? 1 + pick(3000) : 1 + pick(300);
+    const unsigned faultAt = pick(3) == 0 ? nbLiterals + 1 : 1 + pick(nbLiterals);
+    const std::string faults[] = {"  ", "+", "--", "-", "\t", "x", std::string(1, '\0'),
+                                  "0", "9", " - "};
+    std::string line = "v";
+    for (unsigned variable = 1; variable <= nbLiterals; ++variable) {
+        std::string token = std::to_string(variable);
+        if (variable == faultAt) {
+            switch (pick(5)) {
+            case 0: // a digit changed
+                token[pick(unsigned(token.size()))] = char('0' + pick(10));
+                break;
+            case 1: // a digit more or less
+                token = pick(2) == 0 ? token + char('0' + pick(10)) : token.substr(1);
+                break;
+            case 2: // a variable skipped or repeated
+                token = std::to_string(variable + pick(3) - 1);
+                break;
+            default: {
+                std::size_t at = pick(unsigned(token.size()) + 1);
+                token.insert(at, faults[pick(10)]);
+            }
+            }
+        }
+        line += " " + std::string(pick(2) == 0 ? "-" : "") + token;
+    }
+    switch (pick(4)) {
+    case 0:
+        return line + " 0\n";
+    case 1:
+        return line + "\n";
+    case 2:
+        return line + " 0";
+    default:
+        return line;
+    }
+}
+
+TEST(ValuationReader, ComparesOrderedLinesExactly) {
+    std::mt19937 random(7);
+    for (bool wide : {true, false}) {
+        ValuationReader::useWideMatching(wide);
+        for (int round = 0; round < 1500; ++round) {
+            std::string line = orderedLine(random);
+            const unsigned nbExpected[] = {0, 3, 100, 5000};
+            expectSameAsRule(line, nbExpected[random() % 4]);
+        }
+    }
+    ValuationReader::useWideMatching(true);
+}
+
+// A line cut at every length: a literal cut short must not be taken for the one expected.
+TEST(ValuationReader, ReadsOrderedLinesCutAnywhere) {
+    std::string full = "v";
+    for (int variable = 1; variable <= 150; ++variable)
+        full += (variable % 3 == 0 ? " -" : " ") + std::to_string(variable);
+    for (bool wide : {true, false}) {
+        ValuationReader::useWideMatching(wide);
+        for (std::size_t length = 1; length <= full.size(); ++length) {
+            expectSameAsRule(full.substr(0, length), 150);
+            expectSameAsRule(full.substr(0, length) + "\n", 150);
+            expectSameAsRule(full.substr(0, length) + "7 0\n", 150);
+        }
+    }
+    ValuationReader::useWideMatching(true);
+}
+
 TEST(ValuationReader, ReadsAnEmptyLine) {
     for (const char* line : {"v", "v\n", "v \n", "v    "}) {
         Valuations valuations;
-        ValuationReader::readLine(line + 1, line + std::char_traits<char>::length(line),
-                                  valuations);
+        ValuationReader reader;
+        reader.readLine(line + 1, line + std::char_traits<char>::length(line), valuations);
         EXPECT_EQ(valuations.nbStoredWorlds(), 1u);
         EXPECT_EQ(valuations.valueOf(0, 1), 0);
     }

@@ -1,0 +1,47 @@
+#ifndef MODALCHECK_EXPECTEDLITERALS_H
+#define MODALCHECK_EXPECTEDLITERALS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "GrowingArray.h"
+
+// The text " 1 2 3 ... N " that a solver writes when it lists the variables of a world in
+// order. Valuation lines are compared against it, so that a literal in its expected place
+// needs no conversion: its bytes are checked and only its sign is read.
+class ExpectedLiterals {
+  public:
+    // A variable and where its digits stand in the text.
+    struct Cursor {
+        uint32_t variable = 1;
+        uint64_t offset = 1; // of the variable's first digit
+        uint32_t nbDigits = 1;
+        uint64_t nextPower = 10; // the first variable with one digit more
+
+        void advance() {
+            offset += nbDigits + 1;
+            if (++variable == nextPower) {
+                ++nbDigits;
+                nextPower *= 10;
+            }
+        }
+        void seek(uint32_t to); // any variable from 1 on
+    };
+
+    // Makes the text hold the variables up to lastVariable, followed by its space and enough
+    // readable bytes for an 8-byte comparison at any of its variables.
+    void extendTo(uint32_t lastVariable);
+
+    const char* text() const { return bytes.data(); }
+    uint32_t lastVariable() const { return nbVariables; }
+
+    // True when the 8 bytes at digits begin with the decimal digits of the cursor's variable
+    // and a space; the variable must be at most lastVariable and have at most 7 digits.
+    bool matches(const char* digits, const Cursor& cursor) const;
+
+  private:
+    GrowingArray<char> bytes;
+    uint32_t nbVariables = 0;
+};
+
+#endif
