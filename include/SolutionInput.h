@@ -10,7 +10,7 @@
 // error ends the input like the end of the file does.
 class SolutionInput {
   public:
-    static constexpr std::size_t defaultBlockBytes = std::size_t(1) << 20;
+    static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;
 
     explicit SolutionInput(int fd, std::size_t blockBytes = defaultBlockBytes);
     ~SolutionInput();

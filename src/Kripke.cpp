@@ -7,7 +7,6 @@
 #include "LineTokens.h"
 #include "NumberReader.h"
 #include "SolutionInput.h"
-#include "ValuationReader.h"
 
 // A solution, one line at a time:
 //   comment   ::= 'c' ...                                    skipped whole
@@ -53,6 +52,29 @@ uint32_t readEdgeEnd(std::string_view token) {
     return uint32_t(NumberReader::read(text, token.data() + token.size()));
 }
 
+// Reads a run of at most nine digits (no overflow possible) and moves text past it.
+bool readShortDigits(const char*& text, const char* end, uint32_t& value) {
+    const char* first = text;
+    uint32_t number = 0;
+    while (text != end && unsigned(*text - '0') <= 9 && text - first < 9)
+        number = number * 10 + unsigned(*text++ - '0');
+    value = number;
+    return text != first && (text == end || unsigned(*text - '0') > 9);
+}
+
+// The usual edge line, " r wSOURCE wTARGET": a one-byte first token, then ends written as one
+// byte and a short decimal number. What follows the target's digits changes nothing. Any other
+// shape is left to the general reading.
+bool readUsualEdge(const char* text, const char* end, uint32_t& source, uint32_t& target) {
+    if (end - text < 8 || text[0] != ' ' || text[1] == ' ' || text[2] != ' ' || text[3] == ' ')
+        return false;
+    text += 4;
+    if (!readShortDigits(text, end, source) || end - text < 3 || text[0] != ' ' || text[1] == ' ')
+        return false;
+    text += 2;
+    return readShortDigits(text, end, target);
+}
+
 } // namespace
 
 Kripke::Kripke() = default;
@@ -85,7 +107,7 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
                 return reject("UNKNOWN: No model was provided.\n\n");
             headerRead = true;
         } else if (nbModelLines++ < nbWorlds) {
-            ValuationReader::readLine(text + 1, end, valuations);
+            valuationReader.readLine(text + 1, end, valuations);
         } else {
             readEdge(text + 1, end);
         }
@@ -117,6 +139,14 @@ bool Kripke::readHeader(const char* text, const char* end) {
 
 // edge ::= 'v' ignored [ source [ target { ignored } ] ]; a missing end keeps the last one.
 void Kripke::readEdge(const char* text, const char* end) {
+    uint32_t source, target;
+    if (readUsualEdge(text, end, source, target)) {
+        edgeSource = source;
+        edgeTarget = target;
+        if (source < nbWorlds)
+            edges.add(source, target);
+        return;
+    }
     LineTokens tokens(text, end);
     tokens.next();
     if (std::optional<std::string_view> source = tokens.next()) {
