@@ -37,11 +37,23 @@ void ExpectedLiterals::extendTo(uint32_t lastVariable) {
     bytes.truncate(bytes.size() > padding ? bytes.size() - padding : 0);
     if (bytes.empty())
         bytes.push(' ');
-    char digits[16];
+    // The decimal digits of the variable, counted up in place.
+    char digits[12];
+    int nbDigits = std::snprintf(digits, sizeof digits, "%u", nbVariables + 1);
     for (uint32_t variable = nbVariables + 1; variable <= lastVariable; ++variable) {
-        int nbDigits = std::snprintf(digits, sizeof digits, "%u ", variable);
-        char* place = bytes.appendZeros(std::size_t(nbDigits));
+        char* place = bytes.appendZeros(std::size_t(nbDigits) + 1);
         std::memcpy(place, digits, std::size_t(nbDigits));
+        place[nbDigits] = ' ';
+        int at = nbDigits - 1;
+        while (at >= 0 && digits[at] == '9')
+            digits[at--] = '0';
+        if (at >= 0) {
+            ++digits[at];
+        } else {
+            std::memmove(digits + 1, digits, std::size_t(nbDigits));
+            digits[0] = '1';
+            ++nbDigits;
+        }
     }
     std::memset(bytes.appendZeros(padding), ' ', padding);
     nbVariables = lastVariable;
