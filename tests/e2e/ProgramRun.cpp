@@ -55,7 +55,7 @@ std::string readWholeFile(const std::string& path) {
 }
 
 RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input) {
-    TemporaryFile out(""), err("");
+    TemporaryFile out(""), err(""), peak("");
     std::string inputPath;
     std::unique_ptr<TemporaryFile> inputText;
     if (input.kind == Stdin::Text) {
@@ -65,7 +65,7 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         inputPath = input.content;
     }
 
-    std::vector<std::string> words{programPath()};
+    std::vector<std::string> words{PEAK_MEMORY_BINARY, peak.path(), programPath()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -95,6 +95,7 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
     RunResult result;
     int wstatus = 0;
     if (child > 0 && waitpid(child, &wstatus, 0) == child) {
+        result.peakKilobytes = std::atol(readWholeFile(peak.path()).c_str());
         if (WIFEXITED(wstatus))
             result.status = WEXITSTATUS(wstatus);
         else if (WIFSIGNALED(wstatus))

@@ -9,6 +9,7 @@ struct RunResult {
     std::string out;
     std::string err;
     int status = -1000; // exit status as a POSIX parent sees it, or -signal
+    long peakKilobytes = 0; // the largest resident memory the run reached
 };
 
 // How the program's standard input is set up.
