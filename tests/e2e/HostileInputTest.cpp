@@ -42,7 +42,9 @@ TEST_P(HostileInputTest, GetsItsOutcomeWithinProportionalMemory) {
     RunResult result = runOnProblem(row.run.problem, row.run.solution);
     expectOutcome(result, row.run.out, row.run.err, row.run.status);
     RecordProperty("peakKilobytes", std::to_string(result.peakKilobytes));
-    EXPECT_LE(result.peakKilobytes, (baselineMegabytes + row.extraMegabytes) * 1024);
+    if (testWrapper().empty()) { // a wrapper's own memory would be counted too
+        EXPECT_LE(result.peakKilobytes, (baselineMegabytes + row.extraMegabytes) * 1024);
+    }
 }
 
 // Random bytes after a given first byte (fixed seed).

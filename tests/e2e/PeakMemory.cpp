@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         return 125;
     pid_t child = fork();
     if (child == 0) {
-        execv(argv[2], argv + 2);
+        execvp(argv[2], argv + 2);
         _exit(126);
     }
     int status = 0;

@@ -34,6 +34,16 @@ void writeWholeFile(const std::string& path, const std::string& content) {
 
 } // namespace
 
+std::vector<std::string> testWrapper() {
+    std::vector<std::string> words;
+    const char* wrapper = std::getenv("MODALCHECK_TEST_WRAPPER");
+    std::istringstream split(wrapper != nullptr ? wrapper : "");
+    std::string word;
+    while (split >> word)
+        words.push_back(word);
+    return words;
+}
+
 TemporaryFile::TemporaryFile(const std::string& content, const std::string& suffix)
     : path_(makeTemporaryPath(suffix)) {
     writeWholeFile(path_, content);
@@ -65,7 +75,10 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         inputPath = input.content;
     }
 
-    std::vector<std::string> words{PEAK_MEMORY_BINARY, peak.path(), programPath()};
+    std::vector<std::string> words{PEAK_MEMORY_BINARY, peak.path()};
+    std::vector<std::string> wrapper = testWrapper();
+    words.insert(words.end(), wrapper.begin(), wrapper.end());
+    words.push_back(programPath());
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)

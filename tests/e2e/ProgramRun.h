@@ -35,6 +35,9 @@ class TemporaryFile {
 RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input);
 
 std::string programPath();
+// The command the program runs under in the end-to-end tests, from MODALCHECK_TEST_WRAPPER
+// (for example a memory checker); empty when it is not set.
+std::vector<std::string> testWrapper();
 std::string sourcePath(const std::string& relative); // a path inside the source tree
 std::string readWholeFile(const std::string& path);
 
