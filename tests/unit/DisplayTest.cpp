@@ -15,6 +15,8 @@ struct DisplayCase {
     std::string text;
 };
 
+void PrintTo(const DisplayCase& row, std::ostream* os) { *os << row.name; }
+
 class DisplayTest : public TreeFixture, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayTest, WritesTheFormulaSyntax) {
