@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -50,19 +51,35 @@ std::vector<std::string> formulaFiles() {
     return names;
 }
 
-TEST(Benchmarks, EveryFormulaGivesItsOutcome) {
+// A test name from a file name: letters and digits kept, anything else an underscore.
+std::string testNameOf(const std::string& file) {
+    std::string name;
+    for (char c : file)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+class BenchmarkFormula : public testing::TestWithParam<std::string> {};
+
+TEST_P(BenchmarkFormula, GivesItsOutcome) {
+    const std::string& name = GetParam();
+    auto known = notReadIntoTree.find(name);
+    Outcome expected = known != notReadIntoTree.end() ? known->second : Outcome{readIntoTree, 0};
+    RunResult result =
+        runProgram({benchmarks + "/formulas/" + name}, Stdin{Stdin::Text, valuelessModel});
+    expectOutcome(result, expected.out, "", expected.status, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkFormula, testing::ValuesIn(formulaFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return testNameOf(info.param);
+                         });
+
+TEST(Benchmarks, EveryFileIsCovered) {
     std::vector<std::string> names = formulaFiles();
-    ASSERT_GE(names.size(), 57u);
-    std::size_t special = 0;
-    for (const std::string& name : names) {
-        auto known = notReadIntoTree.find(name);
-        Outcome expected = known != notReadIntoTree.end() ? known->second : Outcome{readIntoTree, 0};
-        special += known != notReadIntoTree.end();
-        RunResult result =
-            runProgram({benchmarks + "/formulas/" + name}, Stdin{Stdin::Text, valuelessModel});
-        expectOutcome(result, expected.out, "", expected.status, name);
-    }
-    EXPECT_EQ(special, notReadIntoTree.size());
+    EXPECT_GE(names.size(), 57u);
+    for (const auto& [name, outcome] : notReadIntoTree)
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 const std::string unsatisfiable = "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n";
