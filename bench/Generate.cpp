@@ -32,6 +32,9 @@ void worlds(const std::string& directory) {
     const long nbWorlds = 1000000, nbVariables = 100;
     Output problem(directory + "/worlds.mod");
     problem.text("begin\n[r1] <r1> [r1] ( p1 | ~p1 | p2 ) & <r1> p3 | ~p3\nend\n");
+    // A formula that visits every world: the evaluation's own cost on a tree-shaped model.
+    Output everywhere(directory + "/worlds-everywhere.mod");
+    everywhere.text("[r1] ( p1 | ~p1 ) & [r1] [r1] [r1] [r1] [r1] [r1] ( p2 | ~p2 )\n");
     Output solution(directory + "/worlds.sol");
     solution.text("c tree-shaped model\ns SATISFIABLE\nv 100 1000000\n");
     std::mt19937 random(1);

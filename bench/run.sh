@@ -76,6 +76,16 @@ run_workload literals
 row literals "(e) one line of 10^6 literals" "$(size_of "$work/literals.sol")" "$(wc_ratio literals)x"
 
 echo
+echo "evaluation alone on the tree-shaped model of (a), every world visited (seconds):"
+[ -s "$work/worlds-everywhere.mod" ] || "$build/bench/bench_generate" worlds "$work"
+printf '%12s %12s\n' reused afresh
+for _ in $(seq "$runs"); do
+    read -r _ reused fresh _ < <("$build/bench/bench_evaluation_growth" \
+        "$work/worlds-everywhere.mod" "$work/worlds.sol" fresh)
+    printf '%12s %12s\n' "$reused" "$fresh"
+done
+
+echo
 echo "evaluation of the layered graph alone, reusing results and afresh (seconds):"
 printf '%8s %12s %12s\n' layers reused afresh
 for layers in 4 5 6 7; do
