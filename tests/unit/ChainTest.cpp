@@ -22,6 +22,8 @@ struct ChainCase {
     std::vector<uint32_t> lengths; // preorder, every node
 };
 
+void PrintTo(const ChainCase& row, std::ostream* os) { *os << row.name; }
+
 class ChainTest : public TreeFixture, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(ChainTest, EveryModalNodeGetsTheLengthOfItsChain) {

@@ -21,6 +21,8 @@ struct EvaluationCase {
     std::string explanation;
 };
 
+void PrintTo(const EvaluationCase& row, std::ostream* os) { *os << row.name; }
+
 std::string caseName(const ::testing::TestParamInfo<EvaluationCase>& info) {
     return info.param.name;
 }

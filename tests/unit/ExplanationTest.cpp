@@ -17,6 +17,8 @@ struct ExplanationCase {
     std::string text;
 };
 
+void PrintTo(const ExplanationCase& row, std::ostream* os) { *os << row.name; }
+
 class ExplanationTest : public TreeFixture,
                         public ::testing::WithParamInterface<ExplanationCase> {};
 

@@ -17,6 +17,8 @@ struct PassCase {
     std::string after;  // rendered after the pass
 };
 
+void PrintTo(const PassCase& row, std::ostream* os) { *os << row.name; }
+
 std::string caseName(const ::testing::TestParamInfo<PassCase>& info) {
     return info.param.name;
 }
@@ -316,6 +318,8 @@ struct SimplifyCase {
     std::function<Term*()> build;
     std::string after;
 };
+
+void PrintTo(const SimplifyCase& row, std::ostream* os) { *os << row.name; }
 
 class SimplifyTest : public TreeFixture, public ::testing::WithParamInterface<SimplifyCase> {};
 

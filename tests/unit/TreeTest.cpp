@@ -69,6 +69,8 @@ struct IdentifierCase {
     int32_t id;
 };
 
+void PrintTo(const IdentifierCase& row, std::ostream* os) { *os << row.text; }
+
 class IdentifierTest : public TreeFixture, public ::testing::WithParamInterface<IdentifierCase> {};
 
 TEST_P(IdentifierTest, NumberAfterTheFirstCharacter) {
@@ -108,6 +110,10 @@ struct DeleteCase {
     uint32_t index;
     std::vector<int> remaining; // positions in the original list
 };
+
+void PrintTo(const DeleteCase& row, std::ostream* os) {
+    *os << "child " << row.index << " of " << row.nbChildren;
+}
 
 class DeleteChildTest : public TreeFixture, public ::testing::WithParamInterface<DeleteCase> {};
 
