@@ -4,13 +4,65 @@
 
 #include "BooleanOperation.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 bool isOperationWith(const Term* node, operator_t op) {
     const auto* operation = dynamic_cast<const Operation*>(node);
     return operation != nullptr && operation->op == op;
+}
+
+// An entry of a child list being flattened. adopted: it came from a dissolved child; done: its
+// subtree is flat, so flattening it again would change nothing.
+struct Flattened {
+    Term* node;
+    bool adopted;
+    bool done;
+};
+
+// Entries left unexamined in all flattenings so far: a flattening during which this grows can
+// leave work to the next flattening of the same node.
+std::size_t nbPassedOverInAll = 0;
+
+// Appends to list the child list that flattening node leaves on it. The children of a
+// dissolved child are appended at the end, so the list being built is always the end of list,
+// and the dissolved child keeps its own list. Building each intermediate list in the arena, one
+// dissolved child at a time, took time and memory quadratic in the length of a chain like
+// p1 & p2 & ... & pn. Returns how many entries it left not done behind its loop, which the
+// caller's loop examines.
+std::size_t flattenInto(const BooleanOperation* node, std::vector<Flattened>& list,
+                        bool adopted) {
+    const std::size_t first = list.size();
+    for (Term* child : node->children)
+        list.push_back({child, adopted, false});
+    std::size_t nbPending = node->children.size(); // entries not done from position i on
+    std::size_t nbPassedOver = 0;
+    for (std::size_t i = first; i < list.size() && nbPending > 0; ++i) {
+        if (list[i].done)
+            continue;
+        --nbPending;
+        Term* child = list[i].node;
+        if (isOperationWith(child, node->op)) {
+            // only a BooleanOperation carries O_AND or O_OR
+            nbPending += flattenInto(static_cast<const BooleanOperation*>(child), list, true);
+            if (list.size() - 1 != i && !list.back().done) {
+                --nbPending;
+                ++nbPassedOver;
+                ++nbPassedOverInAll;
+            }
+            list[i] = list.back(); // moved here, it is not looked at again
+            list.pop_back();
+        } else {
+            const std::size_t nbBefore = nbPassedOverInAll;
+            child->boolAssociation();
+            list[i].done = nbPassedOverInAll == nbBefore;
+            nbPassedOver += list[i].done ? 0 : 1;
+        }
+    }
+    return nbPassedOver;
 }
 
 } // namespace
@@ -78,15 +130,13 @@ int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
 }
 
 void BooleanOperation::boolAssociation() {
-    for (uint32_t i = 0; i < children.size(); ++i) {
-        children[i]->boolAssociation();
-        Term* absorbed = children[i];
-        if (!isOperationWith(absorbed, op))
-            continue;
-        const uint32_t nbAbsorbed = absorbed->children.size();
-        for (uint32_t j = 0; j < nbAbsorbed; ++j)
-            addChild(absorbed->children[j]);
-        deleteChild(i); // its last child takes its place and is not looked at again
+    std::vector<Flattened> flat;
+    flattenInto(this, flat, false);
+    children.assign(flat.size(), nullptr);
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        children[i] = flat[i].node;
+        if (flat[i].adopted)
+            flat[i].node->parent = this;
     }
 }
 
