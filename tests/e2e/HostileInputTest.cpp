@@ -66,6 +66,12 @@ std::string garbageWithoutModel(std::size_t size, unsigned seed) {
     return bytes;
 }
 
+// ( p1 & ... & p1 ) & ( p1 & ... ) & ...: flattening must stay linear in the formula's size.
+std::string bracketedChains(std::size_t nbChains, std::size_t nbOperands) {
+    std::string chain = "( " + repeat("p1 & ", nbOperands - 1) + "p1 )";
+    return repeat(chain + " & ", nbChains - 1) + chain;
+}
+
 const Stdin p1True = model("v 1 1\nv 1 0\n");
 const std::string noRoot = "UNKNOWN: \n\n";
 
@@ -98,6 +104,9 @@ std::vector<HostileCase> hostileCases() {
                 "v r w1 w2\nv r w0 w2\n"),
           "OK 3\n", "", 0},
          8},
+        {{"hundred_conjunction_chains_of_4000", bracketedChains(100, 4000), model("v 1 1\nv 0\n"),
+          "UNKNOWN: All the branches of an AND are UNKNOWN in w_0...\n\n", "", 0},
+         120},
         {{"valuation_line_of_ten_million_bytes", "p1", text("s SATISFIABLE\n" + longValuation),
           "OK 1\n", "", 0},
          40},

@@ -1,0 +1,64 @@
+// The bytes are a problem file: read, normalise, annotate and render the formula they hold, and
+// check the shape of the normalised tree and the memory it took.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Formula.h"
+#include "FormulaDepth.h"
+#include "LargeStackWorker.h"
+#include "NodeArena.h"
+#include "Term.h"
+#include "TreeInvariants.h"
+#include "modal.h"
+#include "modal.tab.h"
+
+namespace {
+
+// The tree and its child lists grow in proportion to the text: a few nodes per token at most.
+constexpr std::size_t maximalArenaBytesPerByte = 256;
+constexpr std::size_t fixedArenaBytes = 65536;
+
+int readFormula(const uint8_t* data, std::size_t size) {
+    // fmemopen refuses an empty buffer; an empty problem file is read from /dev/null instead.
+    std::FILE* in = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r")
+                             : std::fopen("/dev/null", "r");
+    if (in == nullptr)
+        return 0;
+    yyin = in;
+    yyrestart();
+    const int parsed = yyparse();
+    std::fclose(in);
+    yyin = nullptr;
+
+    Formula* formula = Formula::instance;
+    if (parsed != 3 && formula->root != nullptr &&
+        FormulaDepth::measure(formula->root) <= FormulaDepth::maximalLevels) {
+        formula->simplify();
+        if (FormulaDepth::measure(formula->root) <= FormulaDepth::maximalLevels) {
+            unsigned chainCounter = 0;
+            formula->root->propagateInfoAboutModalChains(chainCounter);
+            TreeInvariants::check(formula->root);
+            if (std::FILE* out = std::fopen("/dev/null", "w")) {
+                formula->root->display(out);
+                std::fclose(out);
+            }
+        }
+    }
+    if (NodeArena::used() > maximalArenaBytesPerByte * size + fixedArenaBytes) {
+        std::fprintf(stderr, "the tree of a %zu-byte formula took %zu bytes\n", size,
+                     NodeArena::used());
+        std::abort();
+    }
+    formula->forgetRoot();
+    NodeArena::reset();
+    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    return LargeStackWorker::run([&] { return readFormula(data, size); });
+}

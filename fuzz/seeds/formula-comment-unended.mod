@@ -1,0 +1,1 @@
+p1 # comment without its line feed

@@ -1,0 +1,3 @@
+# a comment line
+#
+(p1 | ~p2) # trailing comment

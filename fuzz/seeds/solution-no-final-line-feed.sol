@@ -1,0 +1,3 @@
+s SATISFIABLE
+v 1 1
+v 1

@@ -1,0 +1,2 @@
+c only a comment
+s UNSATISFIABLE
