@@ -130,6 +130,14 @@ int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
 }
 
 void BooleanOperation::boolAssociation() {
+    bool dissolvesAChild = false;
+    for (const Term* child : children)
+        dissolvesAChild = dissolvesAChild || isOperationWith(child, op);
+    if (!dissolvesAChild) { // the list stays as it is: flattening a child keeps its operator
+        for (Term* child : children)
+            child->boolAssociation();
+        return;
+    }
     std::vector<Flattened> flat;
     flattenInto(this, flat, false);
     children.assign(flat.size(), nullptr);
