@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NodeArena.h"
+#include "DeterministicRandom.h"
 #include "TreeHelpers.h"
 
 using namespace tree;
@@ -48,25 +49,9 @@ std::string shapeWithParents(const Term* node) {
     return shape + "}";
 }
 
-// Deterministic generator, the same on every platform.
-class Random {
-  public:
-    explicit Random(uint64_t seed) : state(seed) {}
-    uint32_t below(uint32_t bound) { return static_cast<uint32_t>(next() % bound); }
-
-  private:
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-};
-
 // Conjunctions and disjunctions of zero to four operands, mostly of the same operator, with
 // boxes and leaves among them; nodes are created in the order the generator visits them.
-Term* randomTree(Random& random, unsigned depth) {
+Term* randomTree(DeterministicRandom& random, unsigned depth) {
     const uint32_t kind = depth == 0 ? 0 : random.below(10);
     if (kind == 0)
         return p(1 + static_cast<int>(random.below(9)));
@@ -88,8 +73,8 @@ Term* randomTree(Random& random, unsigned depth) {
 TEST_F(TreeFixture, AssociationLeavesWhatTheStepByStepFlatteningLeaves) {
     int nbDissolving = 0;
     for (uint64_t seed = 1; seed <= 3000; ++seed) {
-        Random first(seed);
-        Random second(seed);
+        DeterministicRandom first(seed);
+        DeterministicRandom second(seed);
         Term* flattened = randomTree(first, 1 + seed % 7);
         Term* expected = randomTree(second, 1 + seed % 7);
         const std::string before = render(flattened);

@@ -6,6 +6,7 @@
 
 #include "ModelText.h"
 #include "ResultCache.h"
+#include "DeterministicRandom.h"
 #include "TreeHelpers.h"
 #include "Variable.h"
 
@@ -187,23 +188,7 @@ TEST_F(ReuseTest, WalkIntoASharedWorldKeepsWorldAndCode) {
     EXPECT_EQ(Term::getReasonUnchecked(), afresh);
 }
 
-// Deterministic generator, the same on every platform.
-class Random {
-  public:
-    explicit Random(uint64_t seed) : state(seed) {}
-    uint32_t below(uint32_t bound) { return static_cast<uint32_t>(next() % bound); }
-
-  private:
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-};
-
-Term* randomFormula(Random& random, unsigned depth) {
+Term* randomFormula(DeterministicRandom& random, unsigned depth) {
     Term* node = nullptr;
     const uint32_t kind = depth == 0 ? 0 : random.below(7);
     if (kind == 0) {
@@ -236,7 +221,7 @@ Term* randomFormula(Random& random, unsigned depth) {
     return node;
 }
 
-std::string randomSolution(Random& random) {
+std::string randomSolution(DeterministicRandom& random) {
     if (random.below(40) == 0)
         return "s SATISFIABLE\n"; // no header: no world 0
     const uint32_t nbWorlds = 1 + random.below(7);
@@ -258,7 +243,7 @@ std::string randomSolution(Random& random) {
 }
 
 TEST_F(TreeFixture, ReusedAndFreshEvaluationsAgree) {
-    Random random(20240601);
+    DeterministicRandom random(20240601);
     int nbTrue = 0, nbFalse = 0, nbUnknown = 0, nbShared = 0;
     for (int round = 0; round < 4000; ++round) {
         Kripke kripke;
