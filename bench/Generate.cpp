@@ -1,7 +1,8 @@
 // Writes the benchmark workloads: a problem file and a solution for each.
-//   generate WORKLOAD DIRECTORY [LAYERS]
-// WORKLOAD is one of: worlds, layered, nodes, implications, literals; LAYERS (layered only,
-// 12 by default) sets the number of layers and of nested boxes.
+//   generate WORKLOAD DIRECTORY [SIZE]
+// WORKLOAD is one of: worlds, layered, nodes, implications, literals. SIZE sets the number of
+// layers and nested boxes (layered, 12 by default), the depth of the balanced formula (nodes,
+// 19), the number of implications (implications, 10^6) or of literals (literals, 10^6).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,10 +99,10 @@ void nodesBelow(Output& problem, int depth, unsigned& leaf) {
     problem.text(depth % 2 ? " )" : " end");
 }
 
-void nodes(const std::string& directory) {
+void nodes(const std::string& directory, int depth) {
     Output problem(directory + "/nodes.mod");
     unsigned leaf = 0;
-    nodesBelow(problem, 19, leaf);
+    nodesBelow(problem, depth, leaf);
     problem.text("\n");
     Output solution(directory + "/nodes.sol");
     solution.text("s SATISFIABLE\nv 64 3\n");
@@ -118,10 +119,10 @@ void nodes(const std::string& directory) {
 }
 
 // (d) p1 -> p1 -> ... with 10^6 implications: a tree 10^6 levels deep.
-void implications(const std::string& directory) {
+void implications(const std::string& directory, long count) {
     Output problem(directory + "/implications.mod");
     problem.text("p1");
-    for (int i = 0; i < 1000000; ++i)
+    for (long i = 0; i < count; ++i)
         problem.text(" -> p1");
     problem.text("\n");
     Output solution(directory + "/implications.sol");
@@ -129,12 +130,18 @@ void implications(const std::string& directory) {
 }
 
 // (e) one world whose valuation line holds 10^6 literals.
-void literals(const std::string& directory) {
+void literals(const std::string& directory, long count) {
     Output problem(directory + "/literals.mod");
-    problem.text("p1 & ~p2 & p999999 & ~p1000000\n");
+    problem.text("p1 & ~p2 & p");
+    problem.number(count - 1);
+    problem.text(" & ~p");
+    problem.number(count);
+    problem.text("\n");
     Output solution(directory + "/literals.sol");
-    solution.text("s SATISFIABLE\nv 1000000 1\nv");
-    for (long v = 1; v <= 1000000; ++v) {
+    solution.text("s SATISFIABLE\nv ");
+    solution.number(count);
+    solution.text(" 1\nv");
+    for (long v = 1; v <= count; ++v) {
         solution.text(v % 2 ? " " : " -");
         solution.number(v);
     }
@@ -150,16 +157,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string workload = argv[1], directory = argv[2];
+    const long size = argc == 4 ? std::atol(argv[3]) : 0;
     if (workload == "worlds")
         worlds(directory);
     else if (workload == "layered")
-        layered(directory, argc == 4 ? std::atoi(argv[3]) : 12);
+        layered(directory, size > 0 ? int(size) : 12);
     else if (workload == "nodes")
-        nodes(directory);
+        nodes(directory, size > 0 ? int(size) : 19);
     else if (workload == "implications")
-        implications(directory);
+        implications(directory, size > 0 ? size : 1000000);
     else if (workload == "literals")
-        literals(directory);
+        literals(directory, size > 0 ? size : 1000000);
     else {
         std::fprintf(stderr, "unknown workload %s\n", workload.c_str());
         return 2;

@@ -76,6 +76,24 @@ run_workload literals
 row literals "(e) one line of 10^6 literals" "$(size_of "$work/literals.sol")" "$(wc_ratio literals)x"
 
 echo
+echo "linearity: the same workloads at half their size (seconds, and full / half)"
+half="$work/half"
+mkdir -p "$half"
+[ -s "$half/nodes.mod" ] || "$build/bench/bench_generate" nodes "$half" 18
+[ -s "$half/implications.mod" ] || "$build/bench/bench_generate" implications "$half" 500000
+[ -s "$half/literals.sol" ] || "$build/bench/bench_generate" literals "$half" 500000
+for name in nodes implications literals; do
+    run_workload "$name"
+    full=$seconds
+    saved=$work
+    work=$half
+    run_workload "$name"
+    work=$saved
+    awk -v n="$name" -v f="$full" -v h="$seconds" \
+        'BEGIN { printf "    %-14s full %6.3f  half %6.3f  ratio %.2f\n", n, f, h, f / h }'
+done
+
+echo
 echo "evaluation alone on the tree-shaped model of (a), every world visited (seconds):"
 [ -s "$work/worlds-everywhere.mod" ] || "$build/bench/bench_generate" worlds "$work"
 printf '%12s %12s\n' reused afresh
