@@ -34,10 +34,11 @@ int readFormula(const uint8_t* data, std::size_t size) {
     yyin = nullptr;
 
     Formula* formula = Formula::instance;
+    const std::size_t maximalLevels = FormulaDepth::maximalLevels();
     if (parsed != 3 && formula->root != nullptr &&
-        FormulaDepth::measure(formula->root) <= FormulaDepth::maximalLevels) {
+        FormulaDepth::measure(formula->root, maximalLevels) <= maximalLevels) {
         formula->simplify();
-        if (FormulaDepth::measure(formula->root) <= FormulaDepth::maximalLevels) {
+        if (FormulaDepth::measure(formula->root, maximalLevels) <= maximalLevels) {
             unsigned chainCounter = 0;
             formula->root->propagateInfoAboutModalChains(chainCounter);
             TreeInvariants::check(formula->root);

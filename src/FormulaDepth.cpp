@@ -1,9 +1,22 @@
 #include "FormulaDepth.h"
 
+#include <pthread.h>
+
 #include <utility>
 #include <vector>
 
 #include "Term.h"
+
+std::size_t FormulaDepth::maximalLevels() {
+    std::size_t stackBytes = 0;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &stackBytes);
+        pthread_attr_destroy(&attributes);
+    }
+    std::size_t levels = stackBytes / stackBytesPerLevel;
+    return levels < mostLevels ? levels : mostLevels;
+}
 
 std::size_t FormulaDepth::measure(const Term* root, std::size_t limit) {
     if (root == nullptr)

@@ -1,5 +1,7 @@
 #include "LargeStack.h"
 
+#include "AddressSpace.h"
+
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,7 +33,8 @@ void* reserveStack(std::size_t bytes) {
 
 int LargeStack::run(const std::function<int()>& work, std::size_t stackBytes) {
     Job job{&work, 0};
-    for (std::size_t bytes = stackBytes; bytes >= (std::size_t(64) << 20); bytes /= 2) {
+    for (std::size_t bytes = AddressSpace::share(stackBytes, 4); bytes >= (std::size_t(64) << 20);
+         bytes /= 2) {
         void* stack = reserveStack(bytes);
         if (stack == nullptr)
             continue;

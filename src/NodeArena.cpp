@@ -1,5 +1,7 @@
 #include "NodeArena.h"
 
+#include "AddressSpace.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -17,7 +19,8 @@ constexpr std::size_t usableStep = std::size_t(64) << 20;
 // Address space only: the region stays inaccessible until it is used, and pages are backed
 // when first written.
 void reserveRegion() {
-    for (std::size_t size = std::size_t(64) << 30; size >= usableStep; size /= 2) {
+    for (std::size_t size = AddressSpace::share(std::size_t(64) << 30, 4); size >= usableStep;
+         size /= 2) {
         void* region =
             mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (region != MAP_FAILED) {

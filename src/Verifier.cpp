@@ -37,12 +37,13 @@ void printVerdict(int result, const Kripke& model) {
 
 // Fails with a message when the tree is too deep for the recursive passes.
 std::optional<int> refuseTooDeep(const Term* root) {
-    if (FormulaDepth::measure(root) <= FormulaDepth::maximalLevels)
+    const std::size_t maximalLevels = FormulaDepth::maximalLevels();
+    if (FormulaDepth::measure(root, maximalLevels) <= maximalLevels)
         return std::nullopt;
     std::fprintf(stderr,
                  "modalcheck: the formula is nested more than %zu levels deep; "
                  "it cannot be checked\n",
-                 FormulaDepth::maximalLevels);
+                 maximalLevels);
     return 3;
 }
 
