@@ -32,4 +32,30 @@ TEST(DeepFormula, BeyondTheDepthLimitIsRefusedWithAMessage) {
                   3);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MODALCHECK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MODALCHECK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Under ulimit -v the stack is smaller, and so is the deepest formula: refused, never a crash.
+TEST(DeepFormula, AddressSpaceLimitLowersTheDepthLimit) {
+#ifdef MODALCHECK_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than any such limit";
+#endif
+    if (!testWrapper().empty())
+        GTEST_SKIP() << "a wrapper needs address space of its own";
+    TemporaryFile deepest(implicationChain(999999), ".mod");
+    TemporaryFile tooDeep(implicationChain(1000001), ".mod");
+    const std::size_t fourGigabytes = 4096000000; // a quarter for the stack: 1000000 levels
+    expectOutcome(runProgram({deepest.path()}, model("v 1 1\nv 1 0\n"), fourGigabytes),
+                  "OK 1\n", "", 0);
+    expectOutcome(runProgram({tooDeep.path()}, model("v 1 1\nv 1 0\n"), fourGigabytes), "",
+                  "modalcheck: the formula is nested more than 1000000 levels deep; it cannot "
+                  "be checked\n",
+                  3);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,7 +65,8 @@ std::string readWholeFile(const std::string& path) {
     return content.str();
 }
 
-RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input) {
+RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input,
+                     std::size_t addressSpaceBytes) {
     TemporaryFile out(""), err(""), peak("");
     std::string inputPath;
     std::unique_ptr<TemporaryFile> inputText;
@@ -102,6 +104,10 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         dup2(e, 2);
         close(o);
         close(e);
+        if (addressSpaceBytes != 0) {
+            struct rlimit limit = {addressSpaceBytes, addressSpaceBytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execv(argv[0], argv.data());
         _exit(126);
     }

@@ -31,8 +31,10 @@ class TemporaryFile {
     std::string path_;
 };
 
-// Runs the program with the given arguments (argument zero is added) and standard input.
-RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input);
+// Runs the program with the given arguments (argument zero is added) and standard input,
+// within an address-space limit (ulimit -v) when addressSpaceBytes is not 0.
+RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input,
+                     std::size_t addressSpaceBytes = 0);
 
 std::string programPath();
 // The command the program runs under in the end-to-end tests, from MODALCHECK_TEST_WRAPPER
