@@ -32,19 +32,10 @@ TEST(DeepFormula, BeyondTheDepthLimitIsRefusedWithAMessage) {
                   3);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MODALCHECK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MODALCHECK_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // Under ulimit -v the stack is smaller, and so is the deepest formula: refused, never a crash.
 TEST(DeepFormula, AddressSpaceLimitLowersTheDepthLimit) {
-#ifdef MODALCHECK_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the address sanitizer needs more address space than any such limit";
-#endif
+    if (builtWithAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs more address space than any such limit";
     if (!testWrapper().empty())
         GTEST_SKIP() << "a wrapper needs address space of its own";
     TemporaryFile deepest(implicationChain(999999), ".mod");

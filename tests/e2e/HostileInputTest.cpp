@@ -8,19 +8,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MODALCHECK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MODALCHECK_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifdef MODALCHECK_ADDRESS_SANITIZER
-constexpr long baselineMegabytes = 300; // the sanitizer's own bookkeeping
-#else
-constexpr long baselineMegabytes = 16;
-#endif
+// The sanitizer's own bookkeeping takes far more than any run needs.
+constexpr long baselineMegabytes = builtWithAddressSanitizer ? 300 : 16;
 
 struct HostileCase {
     ProgramCase run;
