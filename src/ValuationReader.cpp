@@ -143,6 +143,12 @@ void ValuationReader::useWideMatching(bool enabled) {
 
 void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
+    // The line feed only ends the last token, which reads the same without it; a closing
+    // literal 0 stores nothing.
+    if (text != end && end[-1] == '\n')
+        --end;
+    if (end - text >= 2 && end[-1] == '0' && end[-2] == ' ')
+        end -= 2;
     expected.extendTo(world.nbRun);
     Line line{valuations, world, expected, {}};
     if (wideMatchingWanted && WideLiteralMatcher::available() && text != end && *text == ' ')

@@ -80,6 +80,15 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
             mismatch = unsigned(__builtin_ctzll(misplacedSigns));
 
         uint64_t stored = starts;
+        // The end of the line closes its last token, when the expected text has a space there.
+        if (mismatch == nbBytes && text + nbBytes == end && wanted[spaceOffset + nbKept] == ' ') {
+            const uint64_t negative = _pext_u64(signs, stored);
+            const unsigned nbStored = unsigned(__builtin_popcountll(stored));
+            _mm512_mask_storeu_epi8(run + variable - 1, lowBits(nbStored),
+                                    _mm512_mask_blend_epi8(negative, plusOne, minusOne));
+            variable += nbStored;
+            return stopAt(end);
+        }
         bool complete = mismatch == 64;
         if (!complete) {
             // Only tokens followed by a space before the mismatch are whole and right.
