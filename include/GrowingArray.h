@@ -53,6 +53,15 @@ template <typename T> class GrowingArray {
         return first;
     }
 
+    // Appends count values for the caller to write and returns the first of them.
+    T* appendUninitialized(std::size_t count) {
+        if (count > capacity - nbItems)
+            grow(nbItems + count);
+        T* first = items + nbItems;
+        nbItems += count;
+        return first;
+    }
+
     // Drops the values from index newSize on; the memory stays reserved.
     void truncate(std::size_t newSize) {
         if (newSize < nbItems)

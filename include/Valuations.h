@@ -3,19 +3,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "GrowingArray.h"
 
 // The values of the variables in the worlds that got a valuation line, world 0 first. Each
-// world keeps what its own line stored, in one shared arena: a dense run of one byte per
-// variable up to the largest one it named, or, when that variable lies far beyond what the
-// line's length could fill, a sorted run of its literals. Variables beyond what a world stored
-// have no value there.
+// world keeps what its own line stored, in one shared arena: a dense run of two bits per
+// variable up to the largest one it named (whether it has a value, and whether that value is
+// false), or, when that variable lies far beyond what the line's length could fill, a sorted
+// run of its literals. Variables beyond what a world stored have no value there. The world
+// being read takes one byte per variable, in a buffer used again for the next one.
 class Valuations {
   public:
     void expectVariables(uint32_t nbVariables); // the dense run a world starts with, at most
 
-    // The dense run of the world being stored, held by the reader while it reads the line.
+    // The dense run of the world being stored, one byte per variable (+1, -1, or 0 for no
+    // value), held by the reader while it reads the line.
     struct OpenWorld {
         int8_t* run;
         uint32_t nbRun;
@@ -46,17 +50,25 @@ class Valuations {
     static constexpr uint64_t sparseFlag = uint64_t(1) << 63;
 
     GrowingArray<int8_t> arena;
-    // The run of world w spans starts[w] to starts[w + 1] in the arena (flag bits masked off);
-    // the flag of starts[w] marks a sparse run of 32-bit literals sorted by variable.
+    // The run of world w spans starts[w] to starts[w + 1] in the arena (flag bits masked off).
+    // A dense run is two planes of one bit per variable, 8 to a byte: first whether each
+    // variable has a value, then whether it is false. The flag of starts[w] marks a sparse run
+    // of 32-bit literals sorted by variable instead.
     GrowingArray<uint64_t> starts;
 
     uint32_t nbExpected = 0;
     uint64_t denseLimit = 0;      // the largest variable the open world may keep densely
+    struct Release {
+        void operator()(int8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<int8_t, Release> open; // the run of the open world, zero bytes after it
+    std::size_t nbOpenBytes = 0;
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     GrowingArray<int32_t> sorted; // scratch for a sparse run
 
     void keepBeyond(int32_t literal);
-    void closeDense(uint32_t largestVariable);
+    void openRunAtLeast(uint32_t nbVariables);
+    void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(OpenWorld world);
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };

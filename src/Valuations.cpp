@@ -1,6 +1,7 @@
 #include "Valuations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,14 @@ uint32_t magnitude(int32_t literal) {
 }
 
 constexpr uint64_t offsetMask = ~(uint64_t(1) << 63);
+
+// Zero bytes the open run keeps after its end, so that packing reads whole groups of eight.
+constexpr std::size_t packedBytes = 8;
+
+// Bit 0 of each byte of eight, byte i giving bit i: the product puts each at bit 56 + i.
+uint8_t gatherLowBits(uint64_t eight) {
+    return uint8_t(((eight & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
+}
 
 } // namespace
 
@@ -24,7 +33,8 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
     // proportional to the line; beyond it the world's values are kept sparse.
     denseLimit = 2 * uint64_t(nbLineBytes) + 64;
     uint32_t nbRun = uint32_t(std::min(uint64_t(nbExpected), denseLimit));
-    return OpenWorld{arena.appendZeros(nbRun), nbRun};
+    openRunAtLeast(nbRun);
+    return OpenWorld{open.get(), nbRun};
 }
 
 void Valuations::keepBeyond(int32_t literal) {
@@ -36,26 +46,56 @@ void Valuations::endWorld(OpenWorld world) {
     while (largest > 0 && world.run[largest - 1] == 0)
         --largest;
     if (beyond.empty()) {
-        closeDense(largest);
+        closeDense(world.run, largest);
         return;
     }
     for (std::size_t i = 0; i < beyond.size(); ++i)
         largest = std::max(largest, magnitude(beyond[i]));
     if (largest <= denseLimit) {
-        std::size_t first = arena.size() - world.nbRun;
-        arena.appendZeros(largest - world.nbRun);
-        int8_t* run = arena.data() + first;
+        openRunAtLeast(largest);
+        int8_t* run = open.get();
         for (std::size_t i = 0; i < beyond.size(); ++i)
             run[magnitude(beyond[i]) - 1] = beyond[i] < 0 ? -1 : 1;
-        closeDense(largest);
+        closeDense(run, largest);
     } else {
         closeSparse(world);
     }
     beyond.truncate(0);
 }
 
-void Valuations::closeDense(uint32_t largestVariable) {
-    arena.truncate(starts.back() + largestVariable);
+// The open run is zero between worlds: it only grows, with zeros. It starts a page, so that
+// the wide stores of a short run never straddle two pages, which costs them dearly.
+void Valuations::openRunAtLeast(uint32_t nbVariables) {
+    const std::size_t wanted = std::size_t(nbVariables) + packedBytes;
+    if (wanted <= nbOpenBytes)
+        return;
+    constexpr std::size_t pageBytes = 4096;
+    std::size_t nbBytes = std::max(wanted, 2 * nbOpenBytes);
+    nbBytes = (nbBytes + pageBytes - 1) / pageBytes * pageBytes;
+    void* fresh = nullptr;
+    if (posix_memalign(&fresh, pageBytes, nbBytes) != 0)
+        std::abort(); // out of memory: the run cannot go on
+    if (nbOpenBytes > 0)
+        std::memcpy(fresh, open.get(), nbOpenBytes);
+    std::memset(static_cast<int8_t*>(fresh) + nbOpenBytes, 0, nbBytes - nbOpenBytes);
+    open.reset(static_cast<int8_t*>(fresh));
+    nbOpenBytes = nbBytes;
+}
+
+// Packs the bytes of run, zero from largestVariable on, into planes, and clears them.
+void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
+    const std::size_t nbPlaneBytes = (std::size_t(largestVariable) + 7) / 8;
+    uint8_t* known = reinterpret_cast<uint8_t*>(arena.appendUninitialized(2 * nbPlaneBytes));
+    uint8_t* negative = known + nbPlaneBytes;
+    for (std::size_t at = 0; at < nbPlaneBytes; ++at) {
+        uint64_t eight; // the values of eight variables, one byte each: 0, 0x01 or 0xFF
+        std::memcpy(&eight, run + 8 * at, sizeof eight);
+        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+            eight = __builtin_bswap64(eight);
+        known[at] = gatherLowBits(eight);
+        negative[at] = gatherLowBits(eight >> 1);
+        std::memset(run + 8 * at, 0, sizeof eight);
+    }
     nbExpected = std::max(nbExpected, largestVariable);
     starts.push(arena.size());
 }
@@ -65,8 +105,10 @@ void Valuations::closeDense(uint32_t largestVariable) {
 void Valuations::closeSparse(OpenWorld world) {
     sorted.truncate(0);
     for (uint32_t variable = 1; variable <= world.nbRun; ++variable)
-        if (world.run[variable - 1] != 0)
+        if (world.run[variable - 1] != 0) {
             sorted.push(world.run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
+            world.run[variable - 1] = 0;
+        }
     int32_t* first = beyond.data();
     int32_t* last = first + beyond.size();
     std::stable_sort(first, last, [](int32_t left, int32_t right) {
@@ -75,8 +117,6 @@ void Valuations::closeSparse(OpenWorld world) {
     for (int32_t* literal = first; literal != last; ++literal)
         if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
             sorted.push(*literal);
-    std::size_t begin = starts.back();
-    arena.truncate(begin);
     int8_t* run = arena.appendZeros(sorted.size() * sizeof(int32_t));
     if (!sorted.empty())
         std::memcpy(run, sorted.data(), sorted.size() * sizeof(int32_t));
@@ -90,8 +130,15 @@ int Valuations::valueOf(std::size_t world, int32_t variable) const {
     uint64_t start = starts[world];
     uint64_t end = starts[world + 1] & offsetMask;
     if ((start & sparseFlag) == 0) {
-        uint64_t index = uint64_t(variable) - 1;
-        return index < end - start ? arena[start + index] : 0;
+        const uint64_t index = uint64_t(variable) - 1;
+        const uint64_t nbPlaneBytes = (end - start) / 2;
+        if (index / 8 >= nbPlaneBytes)
+            return 0;
+        const uint8_t* known = reinterpret_cast<const uint8_t*>(arena.data()) + start;
+        const unsigned bit = unsigned(index % 8);
+        if ((known[index / 8] >> bit & 1) == 0)
+            return 0;
+        return (known[nbPlaneBytes + index / 8] >> bit & 1) != 0 ? -1 : 1;
     }
     start &= offsetMask;
     return sparseValue(arena.data() + start, (end - start) / sizeof(int32_t), uint32_t(variable));

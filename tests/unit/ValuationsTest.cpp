@@ -125,4 +125,36 @@ TEST(Valuations, ManyWorldsKeepTheirOwnRuns) {
     EXPECT_EQ(nbWrong, 0);
 }
 
+// Each world is read into one reused run and packed into bits: runs of every length, written in
+// the run or beyond it, sparse ones between them, keep exactly their own values.
+TEST(Valuations, PackedRunsKeepEveryValueAndNothingOfTheWorldBefore) {
+    Valuations valuations;
+    valuations.expectVariables(40);
+    std::vector<std::vector<int32_t>> worlds;
+    for (int32_t length = 0; length <= 140; ++length) {
+        std::vector<int32_t> literals;
+        for (int32_t variable = length; variable >= 1; variable -= 1 + variable % 3)
+            literals.push_back((variable * 7 + length) % 5 < 2 ? -variable : variable);
+        worlds.push_back(literals);
+        if (length % 10 == 0) { // sparse, with values the next world mostly lacks
+            std::vector<int32_t> sparse{-(2000000000 - length)};
+            for (int32_t variable = 1; variable <= 40; ++variable)
+                sparse.push_back(-variable);
+            worlds.push_back(sparse);
+        }
+    }
+    for (const std::vector<int32_t>& literals : worlds)
+        addWorld(valuations, literals, 200);
+    int nbWrong = 0;
+    for (std::size_t world = 0; world < worlds.size(); ++world) {
+        std::vector<int> expected(150, 0);
+        for (int32_t literal : worlds[world])
+            if (literal > -150 && literal < 150)
+                expected[std::size_t(literal < 0 ? -literal : literal)] = literal < 0 ? -1 : 1;
+        for (int32_t variable = 1; variable < 150; ++variable)
+            nbWrong += valuations.valueOf(world, variable) != expected[std::size_t(variable)];
+    }
+    EXPECT_EQ(nbWrong, 0);
+}
+
 } // namespace
