@@ -12,7 +12,8 @@
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end, as the next world.
-    void readLine(const char* text, const char* end, Valuations& valuations);
+    // Returns how far the line was found to hold nothing but digits, spaces and minus signs.
+    const char* readLine(const char* text, const char* end, Valuations& valuations);
 
     // Whether whole blocks may be compared with vector instructions where the processor has
     // them; off, every literal is compared or converted on its own. Both read the same.

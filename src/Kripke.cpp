@@ -95,7 +95,12 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         const char* end = text + line->size();
         if (*text == 'c')
             continue;
-        Status status = statusOf(text, end);
+        // A valuation line is read first: the status texts can only start after the digits,
+        // spaces and signs its reading went through. Rejecting it then drops what it stored.
+        const bool valuation = *text == 'v' && headerRead && nbModelLines < nbWorlds;
+        const char* unchecked = valuation ? valuationReader.readLine(text + 1, end, valuations)
+                                          : text;
+        Status status = statusOf(unchecked, end);
         if (status == Status::unsatisfiable)
             return reject("ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n");
         if (status == Status::satisfiable)
@@ -106,9 +111,7 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
             if (!readHeader(text + 1, end))
                 return reject("UNKNOWN: No model was provided.\n\n");
             headerRead = true;
-        } else if (nbModelLines++ < nbWorlds) {
-            valuationReader.readLine(text + 1, end, valuations);
-        } else {
+        } else if (nbModelLines++ >= nbWorlds) {
             readEdge(text + 1, end);
         }
     }

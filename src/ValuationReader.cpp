@@ -141,7 +141,7 @@ void ValuationReader::useWideMatching(bool enabled) {
     wideMatchingWanted = enabled;
 }
 
-void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
+const char* ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
     // The line feed only ends the last token, which reads the same without it; a closing
     // literal 0 stores nothing.
@@ -153,6 +153,7 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
     Line line{valuations, world, expected, {}};
     if (wideMatchingWanted && WideLiteralMatcher::available() && text != end && *text == ' ')
         text = WideLiteralMatcher::match(text, end, expected, line.cursor, world.run, world.nbRun);
+    const char* unchecked = text; // what the matcher passed is digits, spaces and signs only
     bool afterSpace = true; // the line's first byte separates like a space
     text = readBlocks(text, end, afterSpace, line);
     // A token begun in the last block was read whole already.
@@ -163,4 +164,5 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
     while (std::optional<std::string_view> token = tokens.next())
         readLastToken(*token, line);
     valuations.endWorld(world);
+    return unchecked;
 }

@@ -31,6 +31,14 @@ std::string emptyWorlds(int nbWorlds) {
     return lines;
 }
 
+// A valuation line listing variables 1 to n in order, as solvers write it, without its end.
+std::string orderedValuation(int n) {
+    std::string line = "v";
+    for (int variable = 1; variable <= n; ++variable)
+        line += (variable % 3 == 0 ? " -" : " ") + std::to_string(variable);
+    return line;
+}
+
 struct OutcomeCase {
     const char* name;
     std::string input;
@@ -59,6 +67,16 @@ const std::vector<OutcomeCase> outcomeCases = {
      unsatisfiable},
     {"unsatisfiable beside satisfiable", "s SATISFIABLE s UNSATISFIABLE\n", 0, unsatisfiable},
     {"unsatisfiable on the header line", "v 1 1 s UNSATISFIABLE\n", 0, unsatisfiable},
+    {"satisfiable after a long valuation",
+     "v 90 1\n" + orderedValuation(90) + " s SATISFIABLE\n", std::nullopt, ""},
+    {"satisfiable glued to a long valuation",
+     "v 90 1\n" + orderedValuation(80) + "s SATISFIABLE 0\n", std::nullopt, ""},
+    {"unsatisfiable after a long valuation",
+     "s SATISFIABLE\nv 90 1\n" + orderedValuation(90) + " s UNSATISFIABLE", 0, unsatisfiable},
+    {"unsatisfiable inside a long valuation",
+     "s SATISFIABLE\nv 90 1\n" + orderedValuation(40) + " xs UNSATISFIABLE" +
+         orderedValuation(90).substr(1) + "\n",
+     0, unsatisfiable},
     {"unsatisfiable without line feed", "s SATISFIABLE\ns UNSATISFIABLE", 0, unsatisfiable},
     {"header with zero variables", "v 0 1\ns SATISFIABLE\n", 0, noModel},
     {"header with zero worlds", "s SATISFIABLE\nv 1 0\n", 0, noModel},
