@@ -34,12 +34,16 @@ class ExpectedLiterals {
 
     const char* text() const { return bytes.data(); }
     uint32_t lastVariable() const { return nbVariables; }
+    // Where the space after lastVariable stands; 0 while the text is empty.
+    uint64_t lastSpace() const { return bytes.size() > padding ? bytes.size() - padding - 1 : 0; }
 
     // True when the 8 bytes at digits begin with the decimal digits of the cursor's variable
     // and a space; the variable must be at most lastVariable and have at most 7 digits.
     bool matches(const char* digits, const Cursor& cursor) const;
 
   private:
+    static constexpr std::size_t padding = 16;
+
     GrowingArray<char> bytes;
     uint32_t nbVariables = 0;
 };

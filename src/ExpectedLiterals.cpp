@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::size_t padding = 16;
-
 uint64_t load8(const char* bytes) {
     uint64_t word;
     std::memcpy(&word, bytes, sizeof word);

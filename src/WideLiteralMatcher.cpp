@@ -32,9 +32,12 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
                           ExpectedLiterals::Cursor& cursor, int8_t* run, uint32_t nbRun) {
     if (cursor.variable > nbRun || nbRun > expected.lastVariable())
         return text;
-    ExpectedLiterals::Cursor limit;
-    limit.seek(nbRun + 1);
-    const uint64_t lastSpace = limit.offset - 1; // the space after variable nbRun
+    uint64_t lastSpace = expected.lastSpace(); // the space after variable nbRun
+    if (nbRun < expected.lastVariable()) {
+        ExpectedLiterals::Cursor limit;
+        limit.seek(nbRun + 1);
+        lastSpace = limit.offset - 1;
+    }
     uint64_t spaceOffset = cursor.offset - 1;    // where text stands in the expected text
     uint32_t variable = cursor.variable;
     const char* wanted = expected.text();

@@ -20,6 +20,9 @@ TEST(ExpectedLiterals, CursorFindsEveryVariable) {
         std::string digits = std::to_string(variable) + " ";
         ASSERT_EQ(std::string(expected.text() + sought.offset, digits.size()), digits);
     }
+    EXPECT_EQ(expected.lastSpace(), walked.offset - 1);
+    EXPECT_EQ(expected.text()[expected.lastSpace() - 1], '0');
+    EXPECT_EQ(ExpectedLiterals().lastSpace(), 0u);
 }
 
 TEST(ExpectedLiterals, MatchesOnlyTheWholeNumber) {
