@@ -83,8 +83,10 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
             mismatch = unsigned(__builtin_ctzll(misplacedSigns));
 
         uint64_t stored = starts;
-        // The end of the line closes its last token, when the expected text has a space there.
-        if (mismatch == nbBytes && text + nbBytes == end && wanted[spaceOffset + nbKept] == ' ') {
+        // The end of the line closes its last token, when the expected text has a space there
+        // and the token is more than a sign.
+        if (mismatch == nbBytes && text + nbBytes == end && wanted[spaceOffset + nbKept] == ' ' &&
+            (signs >> (nbBytes - 1) & 1) == 0) {
             const uint64_t negative = _pext_u64(signs, stored);
             const unsigned nbStored = unsigned(__builtin_popcountll(stored));
             _mm512_mask_storeu_epi8(run + variable - 1, lowBits(nbStored),

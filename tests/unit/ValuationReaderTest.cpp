@@ -194,6 +194,21 @@ TEST(ValuationReader, ReadsOrderedLinesCutAnywhere) {
     ValuationReader::useWideMatching(true);
 }
 
+// A sign alone after the last expected variable reads as 0, wherever the line ends.
+TEST(ValuationReader, ReadsASignAloneAtTheEndAsNothing) {
+    for (bool wide : {true, false}) {
+        ValuationReader::useWideMatching(wide);
+        for (int nbLiterals = 1; nbLiterals <= 70; ++nbLiterals) {
+            std::string line = "v";
+            for (int variable = 1; variable <= nbLiterals; ++variable)
+                line += (variable % 2 == 0 ? " -" : " ") + std::to_string(variable);
+            for (const char* end : {" -", " -\n", " - ", " -0", " +", " --"})
+                expectSameAsRule(line + end, uint32_t(nbLiterals));
+        }
+    }
+    ValuationReader::useWideMatching(true);
+}
+
 TEST(ValuationReader, ReadsAnEmptyLine) {
     for (const char* line : {"v", "v\n", "v \n", "v    "}) {
         Valuations valuations;
