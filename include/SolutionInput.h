@@ -51,6 +51,7 @@ class SolutionInput {
     bool mapFrom(uint64_t offset, std::size_t nbPending);
     bool slideWindow();
     void endAtFailedPage();
+    void endAt(uint64_t fileSize);
     bool startReading();
     bool readMore();
 };

@@ -86,11 +86,17 @@ bool SolutionInput::slideWindow() {
 // The file no longer holds what the window shows from its first failed page on, or it has
 // become shorter: the input ends at whichever comes first.
 void SolutionInput::endAtFailedPage() {
-    uint64_t valid = window.nbIntact();
+    uint64_t fileSize = windowOffset + window.nbIntact();
     struct stat file;
-    if (fstat(fd, &file) == 0 && uint64_t(file.st_size) < windowOffset + valid)
-        valid = uint64_t(file.st_size) > windowOffset ? uint64_t(file.st_size) - windowOffset : 0;
-    nbFilled = std::max(std::size_t(valid), lineStart);
+    if (fstat(fd, &file) == 0)
+        fileSize = std::min(fileSize, uint64_t(file.st_size));
+    endAt(fileSize);
+}
+
+// Ends the input at offset fileSize of the file, or at the unfinished line if that is later.
+void SolutionInput::endAt(uint64_t fileSize) {
+    const uint64_t valid = fileSize > windowOffset ? fileSize - windowOffset : 0;
+    nbFilled = std::max(std::size_t(std::min<uint64_t>(valid, nbFilled)), lineStart);
     scanned = std::min(scanned, nbFilled);
     ended = true;
 }
@@ -98,8 +104,14 @@ void SolutionInput::endAtFailedPage() {
 // Goes on with blocks read from where the window reached, for what the file gained since it
 // was opened; the unfinished line moves into the buffer.
 bool SolutionInput::startReading() {
-    const std::size_t nbPending = nbFilled - lineStart;
     const uint64_t reached = windowOffset + nbFilled;
+    struct stat file;
+    if (fstat(fd, &file) == 0 && uint64_t(file.st_size) < reached) {
+        // Cut within a page the window still shows: what lies beyond the new end reads as zeros.
+        endAt(uint64_t(file.st_size));
+        return false;
+    }
+    const std::size_t nbPending = nbFilled - lineStart;
     nbAllocated = std::max(nbAllocated, 2 * nbPending);
     buffer = static_cast<char*>(std::malloc(nbAllocated));
     if (buffer == nullptr)

@@ -115,7 +115,8 @@ TEST(SolutionInput, FileCutShortWhileMappedEndsAtItsNewEnd) {
     for (int i = 0; text.size() < std::size_t(6 * page); ++i)
         text += "v " + std::to_string(i) + "\n";
     for (std::size_t cut : {std::size_t(0), std::size_t(10), std::size_t(page),
-                            std::size_t(page + page / 2), std::size_t(4 * page + 1)}) {
+                            std::size_t(page + page / 2), std::size_t(4 * page + 1),
+                            text.size() - 4, text.size() - 1}) {
         int fd = solution::descriptorOf(text);
         SolutionInput input(fd);
         ASSERT_TRUE(input.isMapped());
