@@ -78,7 +78,8 @@ bool SolutionInput::mapFrom(uint64_t offset, std::size_t nbPending) {
 
 // Moves the window on to begin at the unfinished line; false when nothing more comes.
 bool SolutionInput::slideWindow() {
-    if (windowOffset + nbFilled < fileEnd && mapFrom(windowOffset + lineStart, nbFilled - lineStart))
+    const bool fileGoesOn = windowOffset + nbFilled < fileEnd;
+    if (fileGoesOn && mapFrom(windowOffset + lineStart, nbFilled - lineStart))
         return true;
     return startReading();
 }

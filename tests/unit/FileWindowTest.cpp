@@ -64,7 +64,8 @@ TEST(FileWindowDeathTest, OtherBusErrorsStillKill) {
             FileWindow window;
             if (!window.map(fd, 0, page))
                 _exit(1);
-            char* other = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ, MAP_PRIVATE, fd, 0));
+            void* mapped = mmap(nullptr, 2 * page, PROT_READ, MAP_PRIVATE, fd, 0);
+            char* other = static_cast<char*>(mapped);
             if (ftruncate(fd, 0) != 0)
                 _exit(1);
             volatile char lost = other[page];

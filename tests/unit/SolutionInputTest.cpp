@@ -86,7 +86,8 @@ TEST(SolutionInput, LinesLongerThanTheWindowAreWhole) {
     std::string longLine(300000, '7');
     longLine += "\n";
     const std::string text = "short\n" + longLine + "x\n" + longLine.substr(0, 1000);
-    const std::vector<std::string> expected = {"short\n", longLine, "x\n", longLine.substr(0, 1000)};
+    const std::vector<std::string> expected = {"short\n", longLine, "x\n",
+                                               longLine.substr(0, 1000)};
     for (std::size_t windowBytes : {std::size_t(1), std::size_t(4096), std::size_t(1) << 20})
         EXPECT_EQ(linesOf(text, 64, windowBytes), expected) << "window of " << windowBytes;
 }
