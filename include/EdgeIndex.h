@@ -19,6 +19,7 @@ class EdgeIndex {
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
     bool isShared(uint32_t world) const;           // two or more edges lead to world
+    bool hasSharedWorld() const { return nbShared > 0; } // to any world at all
     std::size_t nbEdges() const { return targets.size(); }
     bool hasDenseIndex() const { return !sparse; } // how the index was built, for tests
 
@@ -37,6 +38,7 @@ class EdgeIndex {
     GrowingArray<uint64_t> sharedBits; // one bit per world below nbSharedBits
     uint64_t nbSharedBits = 0;
     GrowingArray<uint32_t> sharedBeyond; // the shared worlds from nbSharedBits on, sorted
+    uint64_t nbShared = 0;                 // targets met again, counted with repetitions
 
     void keepSources();
     void groupCompact(uint32_t largestSource);

@@ -30,6 +30,7 @@ class Kripke {
     int valueOf(uint32_t world, int32_t variable) const; // +1, -1, or 0 for no value
     Successors successorsOf(uint32_t world) const;       // empty for a world without edges
     bool isShared(uint32_t world) const;                 // two or more edges lead to the world
+    bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
 
   private:
     Valuations valuations;   // of the worlds that got a valuation line

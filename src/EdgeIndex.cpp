@@ -110,7 +110,9 @@ void EdgeIndex::findShared() {
         uint32_t target = targets[i];
         if (target < nbSharedBits) {
             uint64_t bit = uint64_t(1) << (target & 63);
-            shared[target >> 6] |= seen[target >> 6] & bit;
+            uint64_t again = seen[target >> 6] & bit;
+            shared[target >> 6] |= again;
+            nbShared += again != 0;
             seen[target >> 6] |= bit;
         } else {
             beyond.push(target);
@@ -121,8 +123,10 @@ void EdgeIndex::findShared() {
     std::sort(first, last);
     for (uint32_t* run = first; run != last;) {
         uint32_t* runEnd = std::upper_bound(run, last, *run);
-        if (runEnd - run >= 2)
+        if (runEnd - run >= 2) {
             sharedBeyond.push(*run);
+            ++nbShared;
+        }
         run = runEnd;
     }
 }

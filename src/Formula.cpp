@@ -1,5 +1,6 @@
 #include "Formula.h"
 
+#include "Kripke.h"
 #include "ModalOperation.h"
 #include "ResultCache.h"
 #include "Term.h"
@@ -25,7 +26,8 @@ void Formula::simplify() {
 int Formula::checkFormula(const Kripke& model, bool reuseResults) const {
     if (root == nullptr)
         return CHECK_UNKNOWN;
-    if (!reuseResults)
+    // Results are only kept at shared worlds; where none is, there is nothing to reuse.
+    if (!reuseResults || !model.hasSharedWorld())
         return root->checkBranch(model, 0);
     ResultCache results;
     ModalOperation::results = &results;

@@ -35,12 +35,15 @@ void expectIndexOf(const Edges& edges, bool dense) {
             EXPECT_TRUE(successors(index, source + 1).empty()) << "source " << source + 1;
         }
     }
+    bool anyShared = false;
     for (const auto& [target, count] : nbIncoming) {
+        anyShared |= count >= 2;
         EXPECT_EQ(index.isShared(target), count >= 2) << "target " << target;
         if (nbIncoming.count(target + 1) == 0) {
             EXPECT_FALSE(index.isShared(target + 1)) << "target " << target + 1;
         }
     }
+    EXPECT_EQ(index.hasSharedWorld(), anyShared);
 }
 
 TEST(EdgeIndex, EmptyRelationHasNoSuccessors) {
@@ -51,6 +54,15 @@ TEST(EdgeIndex, EmptyRelationHasNoSuccessors) {
     EXPECT_TRUE(successors(index, 4294967295u).empty());
     EXPECT_FALSE(index.isShared(0));
     EXPECT_FALSE(index.isShared(4294967295u));
+    EXPECT_FALSE(index.hasSharedWorld());
+}
+
+// A world reached twice makes the relation shared, among compact worlds or far beyond them.
+TEST(EdgeIndex, TellsWhetherAnyWorldIsShared) {
+    expectIndexOf({{0, 1}, {0, 2}, {1, 3}, {2, 4}}, true);
+    expectIndexOf({{0, 1}, {0, 2}, {1, 3}, {2, 3}}, true);
+    expectIndexOf({{0, 4000000000u}, {1, 4000000000u}}, true);
+    expectIndexOf({{0, 4000000000u}, {1, 4000000001u}, {2, 1}}, true);
 }
 
 TEST(EdgeIndex, EdgesInOrderOfTheirSources) {
