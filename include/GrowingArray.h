@@ -45,11 +45,8 @@ template <typename T> class GrowingArray {
     T* appendZeros(std::size_t count) {
         if (count == 0)
             return items + nbItems;
-        if (count > capacity - nbItems)
-            grow(nbItems + count);
-        T* first = items + nbItems;
+        T* first = appendUninitialized(count);
         std::memset(static_cast<void*>(first), 0, count * sizeof(T));
-        nbItems += count;
         return first;
     }
 

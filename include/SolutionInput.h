@@ -29,7 +29,7 @@ class SolutionInput {
     std::optional<std::string_view> nextLine();
 
     std::size_t capacity() const { return nbAllocated; } // bytes of the block buffer, for tests
-    bool isMapped() const { return mapped; }             // for tests
+    bool isMapped() const { return window.size() > 0; } // for tests
 
   private:
     int fd;
@@ -41,8 +41,7 @@ class SolutionInput {
     std::size_t scanned = 0;   // bytes from lineStart on already known to hold no line feed
     bool ended = false;
 
-    FileWindow window;
-    bool mapped = false;
+    FileWindow window; // mapped while the lines come from it
     std::size_t windowBytes;
     uint64_t windowOffset = 0; // where bytes stands in the file, while mapped
     uint64_t fileEnd = 0;

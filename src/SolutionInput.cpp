@@ -32,7 +32,7 @@ std::optional<std::string_view> SolutionInput::nextLine() {
     for (;;) {
         const void* lineFeed = std::memchr(bytes + scanned, '\n', nbFilled - scanned);
         // The scan is the first to read a page; one that failed ends the input before it.
-        if (mapped && !ended && window.nbIntact() < nbFilled) {
+        if (isMapped() && !ended && window.nbIntact() < nbFilled) {
             endAtFailedPage();
             continue;
         }
@@ -41,7 +41,7 @@ std::optional<std::string_view> SolutionInput::nextLine() {
                 static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes) + 1;
             std::string_view line(bytes + lineStart, end - lineStart);
             lineStart = scanned = end;
-            if (mapped) {
+            if (isMapped()) {
                 std::size_t ahead = std::min(end + 4096, nbFilled);
                 for (; prefetched < ahead; prefetched += 64)
                     __builtin_prefetch(bytes + prefetched);
@@ -49,7 +49,7 @@ std::optional<std::string_view> SolutionInput::nextLine() {
             return line;
         }
         scanned = nbFilled;
-        bool more = !ended && (mapped ? slideWindow() : readMore());
+        bool more = !ended && (isMapped() ? slideWindow() : readMore());
         if (!more) {
             if (lineStart == nbFilled)
                 return std::nullopt;
@@ -66,7 +66,6 @@ bool SolutionInput::mapFrom(uint64_t offset, std::size_t nbPending) {
     const std::size_t length = std::size_t(std::min(fileEnd - offset, wanted));
     if (!window.map(fd, offset, length))
         return false;
-    mapped = true;
     bytes = window.data();
     windowOffset = offset;
     nbFilled = length;
@@ -119,7 +118,6 @@ bool SolutionInput::startReading() {
         std::abort(); // out of memory: the run cannot go on
     std::memcpy(buffer, bytes + lineStart, nbPending);
     window.unmap();
-    mapped = false;
     bytes = buffer;
     nbFilled = scanned = nbPending;
     lineStart = 0;

@@ -85,17 +85,11 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
         uint64_t stored = starts;
         // The end of the line closes its last token, when the expected text has a space there
         // and the token is more than a sign.
-        if (mismatch == nbBytes && text + nbBytes == end && wanted[spaceOffset + nbKept] == ' ' &&
-            (signs >> (nbBytes - 1) & 1) == 0) {
-            const uint64_t negative = _pext_u64(signs, stored);
-            const unsigned nbStored = unsigned(__builtin_popcountll(stored));
-            _mm512_mask_storeu_epi8(run + variable - 1, lowBits(nbStored),
-                                    _mm512_mask_blend_epi8(negative, plusOne, minusOne));
-            variable += nbStored;
-            return stopAt(end);
-        }
+        const bool closedByEnd = mismatch == nbBytes && text + nbBytes == end &&
+                                 wanted[spaceOffset + nbKept] == ' ' &&
+                                 (signs >> (nbBytes - 1) & 1) == 0;
         bool complete = mismatch == 64;
-        if (!complete) {
+        if (!complete && !closedByEnd) {
             // Only tokens followed by a space before the mismatch are whole and right.
             const uint64_t closing = separators & lowBits(mismatch);
             if (closing == 0)
@@ -109,6 +103,8 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
         _mm512_mask_storeu_epi8(run + variable - 1, lowBits(nbStored),
                                 _mm512_mask_blend_epi8(negative, plusOne, minusOne));
         variable += nbStored;
+        if (closedByEnd)
+            return stopAt(end);
         if (!complete)
             return stopAt(text);
         // The block's last token goes on when no space follows its start.

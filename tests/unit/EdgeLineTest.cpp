@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Kripke.h"
+#include "ModelText.h"
 #include "SolutionDescriptor.h"
 
 namespace {
@@ -25,23 +26,6 @@ uint32_t endByRule(const std::string& token) {
         magnitude = magnitude * 10 + (token[at] - '0');
     int64_t value = magnitude > 2147483647.0L ? 2147483647 : int64_t(magnitude);
     return uint32_t(int32_t(negative ? -value : value));
-}
-
-std::vector<std::string> tokensOf(const std::string& line) {
-    std::vector<std::string> tokens;
-    std::size_t i = 1;
-    while (i < line.size()) {
-        if (line[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::size_t end = line.find(' ', i);
-        if (end == std::string::npos)
-            end = line.size();
-        tokens.push_back(line.substr(i, end - i));
-        i = end;
-    }
-    return tokens;
 }
 
 std::string randomEnd(std::mt19937& random) {
@@ -74,7 +58,7 @@ TEST(EdgeLines, ReadAsTheRuleSaysWhateverTheirShape) {
             line += lineEnds[random() % 4];
             if (line.find("s ") != std::string::npos)
                 continue; // a status test would end or change the reading
-            std::vector<std::string> tokens = tokensOf(line);
+            std::vector<std::string> tokens = model::spaceSeparatedTokens(line, 1);
             if (tokens.size() >= 2) {
                 source = endByRule(tokens[1]);
                 if (tokens.size() >= 3)

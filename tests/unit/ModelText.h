@@ -43,6 +43,25 @@ inline void read(Kripke& model, const std::string& text) {
     ASSERT_FALSE(rejected.has_value()) << "solution rejected:\n" << text;
 }
 
+// The runs of bytes between spaces in text from offset from on, as a value line is split.
+inline std::vector<std::string> spaceSeparatedTokens(const std::string& text,
+                                                     std::size_t from = 0) {
+    std::vector<std::string> tokens;
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos)
+            end = text.size();
+        tokens.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return tokens;
+}
+
 } // namespace model
 
 #endif

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "ModelText.h"
 #include "ValuationReader.h"
 
 namespace {
@@ -12,28 +13,19 @@ namespace {
 // are separated by spaces, a token reads as white space, a sign, then digits, clamped.
 std::map<uint32_t, int> literalsByRule(const std::string& text) {
     std::map<uint32_t, int> values;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::size_t tokenEnd = text.find(' ', i);
-        if (tokenEnd == std::string::npos)
-            tokenEnd = text.size();
-        std::size_t at = i;
-        while (at < tokenEnd && std::string("\t\n\v\f\r").find(text[at]) != std::string::npos)
+    for (const std::string& token : model::spaceSeparatedTokens(text)) {
+        std::size_t at = 0;
+        while (at < token.size() && std::string("\t\n\v\f\r").find(token[at]) != std::string::npos)
             ++at;
-        bool negative = at < tokenEnd && text[at] == '-';
-        if (at < tokenEnd && (text[at] == '-' || text[at] == '+'))
+        bool negative = at < token.size() && token[at] == '-';
+        if (at < token.size() && (token[at] == '-' || token[at] == '+'))
             ++at;
         long double magnitude = 0;
-        for (; at < tokenEnd && text[at] >= '0' && text[at] <= '9'; ++at)
-            magnitude = magnitude * 10 + (text[at] - '0');
+        for (; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at)
+            magnitude = magnitude * 10 + (token[at] - '0');
         uint32_t variable = magnitude > 2147483647.0L ? 2147483647u : uint32_t(magnitude);
         if (variable != 0)
             values[variable] = negative ? -1 : 1;
-        i = tokenEnd;
     }
     return values;
 }
