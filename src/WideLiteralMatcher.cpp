@@ -13,6 +13,18 @@ inline uint64_t lowBits(unsigned count) {
     return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
 }
 
+// Stores +1 or -1, as its sign says, for each token starting at a bit of stored: the values of
+// the variables from variable on, which moves past them.
+__attribute__((target("avx512f,avx512bw,bmi2,popcnt"))) inline void
+storeLiterals(uint64_t stored, uint64_t signs, int8_t* run, uint32_t& variable) {
+    const uint64_t negative = _pext_u64(signs, stored);
+    const unsigned nbStored = unsigned(__builtin_popcountll(stored));
+    _mm512_mask_storeu_epi8(run + variable - 1, lowBits(nbStored),
+                            _mm512_mask_blend_epi8(negative, _mm512_set1_epi8(1),
+                                                   _mm512_set1_epi8(-1)));
+    variable += nbStored;
+}
+
 } // namespace
 
 bool WideLiteralMatcher::available() {
@@ -43,8 +55,6 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
     const char* wanted = expected.text();
     const __m512i spaces = _mm512_set1_epi8(' ');
     const __m512i minus = _mm512_set1_epi8('-');
-    const __m512i plusOne = _mm512_set1_epi8(1);
-    const __m512i minusOne = _mm512_set1_epi8(-1);
     uint64_t separatorBefore = 0;    // the byte before the block is a space
     const char* openToken = nullptr; // the last stored token, when it may go on
     auto stopAt = [&](const char* at) {
@@ -85,11 +95,13 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
         uint64_t stored = starts;
         // The end of the line closes its last token, when the expected text has a space there
         // and the token is more than a sign.
-        const bool closedByEnd = mismatch == nbBytes && text + nbBytes == end &&
-                                 wanted[spaceOffset + nbKept] == ' ' &&
-                                 (signs >> (nbBytes - 1) & 1) == 0;
+        if (mismatch == nbBytes && text + nbBytes == end && wanted[spaceOffset + nbKept] == ' ' &&
+            (signs >> (nbBytes - 1) & 1) == 0) {
+            storeLiterals(stored, signs, run, variable);
+            return stopAt(end);
+        }
         bool complete = mismatch == 64;
-        if (!complete && !closedByEnd) {
+        if (!complete) {
             // Only tokens followed by a space before the mismatch are whole and right.
             const uint64_t closing = separators & lowBits(mismatch);
             if (closing == 0)
@@ -98,13 +110,7 @@ WideLiteralMatcher::match(const char* text, const char* end, const ExpectedLiter
             stored &= lowBits(lastClosing);
             text += lastClosing;
         }
-        const unsigned nbStored = unsigned(__builtin_popcountll(stored));
-        const uint64_t negative = _pext_u64(signs, stored);
-        _mm512_mask_storeu_epi8(run + variable - 1, lowBits(nbStored),
-                                _mm512_mask_blend_epi8(negative, plusOne, minusOne));
-        variable += nbStored;
-        if (closedByEnd)
-            return stopAt(end);
+        storeLiterals(stored, signs, run, variable);
         if (!complete)
             return stopAt(text);
         // The block's last token goes on when no space follows its start.
