@@ -1,0 +1,76 @@
+#ifndef MODALCHECK_MODALDECIDER_H
+#define MODALCHECK_MODALDECIDER_H
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "DecidedModel.h"
+#include "NnfFormula.h"
+
+namespace CaDiCaL {
+class Solver;
+}
+
+// Decides satisfiability in K (one accessibility relation) by a search over world labels, the
+// sets of subformulas a world must satisfy. One incremental SAT solver holds the propositional
+// part of every node, with boxes and diamonds as atoms; a label is solved under assumptions.
+// When a diamond of the chosen assignment cannot be given a successor, the failed part of the
+// successor's label becomes a clause that holds at every world, so all later worlds learn it.
+// Satisfiable labels are kept with the world built for them and shared by later edges.
+class ModalDecider {
+  public:
+    enum class Outcome { UNSATISFIABLE, SATISFIABLE, OUT_OF_TIME, TOO_MANY_WORLDS };
+
+    struct Limits {
+        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+        std::size_t mostWorlds = 1000000; // a model that grows beyond is given up
+    };
+
+    explicit ModalDecider(const NnfFormula& formula);
+    ~ModalDecider();
+    ModalDecider(const ModalDecider&) = delete;
+    ModalDecider& operator=(const ModalDecider&) = delete;
+
+    Outcome decide(const Limits& limits);
+    const DecidedModel& model() const { return found; } // after SATISFIABLE: world 0 is the root
+
+  private:
+    using Label = std::vector<uint32_t>; // node numbers, sorted, without repetitions
+    enum class Search { SATISFIED, FAILED };
+    struct Stop {
+        Outcome outcome;
+    };
+    struct Requirements {
+        std::vector<uint32_t> boxes;
+        std::vector<uint32_t> diamonds;
+    };
+    class Deadline;
+
+    const NnfFormula& formula;
+    std::unique_ptr<CaDiCaL::Solver> solver;
+    std::unique_ptr<Deadline> deadline;
+    std::vector<int> literalOf;                 // per node
+    std::map<Label, uint32_t> satisfiedLabels;  // a label and the world built for it
+    std::vector<DecidedModel::World> built;     // in the order they were built
+    std::vector<uint32_t> stamp;                // per node, for the walks below
+    uint32_t walk = 0;
+    Limits limits;
+    DecidedModel found;
+
+    void encode();
+    Search satisfy(const Label& label, Label& failedPart, uint32_t& world);
+    Requirements justify(const Label& label);
+    std::vector<DecidedModel::Value> valuesFor(const Label& label);
+    void learn(uint32_t diamond, const std::vector<uint32_t>& boxes, const Label& failedPart);
+    void keepFrom(uint32_t rootWorld);
+    bool holds(uint32_t node);
+    template <class Visit>
+    void walkFrom(const Label& label, Visit visit);
+};
+
+#endif

@@ -1,0 +1,285 @@
+#include "ModalDecider.h"
+
+#include <cadical.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace {
+
+// What choosing an operand of a disjunction asks of the worlds: nothing, more of this world,
+// all successors, a new successor.
+int costOf(NnfFormula::Kind kind) {
+    switch (kind) {
+    case NnfFormula::TRUE:
+    case NnfFormula::LITERAL:
+        return 0;
+    case NnfFormula::AND:
+    case NnfFormula::OR:
+        return 1;
+    case NnfFormula::BOX:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+class ModalDecider::Deadline : public CaDiCaL::Terminator {
+  public:
+    std::chrono::steady_clock::time_point at;
+    bool terminate() override { return std::chrono::steady_clock::now() >= at; }
+};
+
+ModalDecider::ModalDecider(const NnfFormula& formula)
+    : formula(formula), solver(new CaDiCaL::Solver), deadline(new Deadline) {
+    solver->set("quiet", 1);
+    solver->connect_terminator(deadline.get());
+    encode();
+}
+
+ModalDecider::~ModalDecider() {
+    solver->disconnect_terminator();
+}
+
+// Every node that is not a literal gets a variable that implies what the node says; in
+// negation normal form every node occurs positively, so the one direction is enough.
+void ModalDecider::encode() {
+    const std::size_t nbNodes = formula.size();
+    literalOf.assign(nbNodes, 0);
+    stamp.assign(nbNodes, 0);
+    std::unordered_map<int32_t, int> atomVariables;
+    int nbVariables = 0;
+    for (std::size_t id = 0; id < nbNodes; ++id) {
+        const NnfFormula::Node& node = formula.node(uint32_t(id));
+        if (node.kind == NnfFormula::LITERAL) {
+            auto inserted = atomVariables.emplace(node.atom, nbVariables + 1);
+            if (inserted.second)
+                ++nbVariables;
+            literalOf[id] = node.positive ? inserted.first->second : -inserted.first->second;
+        } else {
+            literalOf[id] = ++nbVariables;
+        }
+    }
+    for (std::size_t id = 0; id < nbNodes; ++id) {
+        const NnfFormula::Node& node = formula.node(uint32_t(id));
+        const int self = literalOf[id];
+        switch (node.kind) {
+        case NnfFormula::TRUE:
+            solver->add(self);
+            solver->add(0);
+            break;
+        case NnfFormula::FALSE:
+            solver->add(-self);
+            solver->add(0);
+            break;
+        case NnfFormula::AND:
+            for (uint32_t child : node.children) {
+                solver->add(-self);
+                solver->add(literalOf[child]);
+                solver->add(0);
+            }
+            break;
+        case NnfFormula::OR:
+            solver->add(-self);
+            for (uint32_t child : node.children)
+                solver->add(literalOf[child]);
+            solver->add(0);
+            break;
+        case NnfFormula::BOX:
+        case NnfFormula::DIAMOND:
+            solver->phase(-self); // a modal atom made true for nothing only adds work
+            break;
+        case NnfFormula::LITERAL:
+            break;
+        }
+    }
+}
+
+ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
+    limits = given;
+    deadline->at = limits.deadline;
+    try {
+        Label failedPart;
+        uint32_t world = 0;
+        if (satisfy(Label{formula.root}, failedPart, world) == Search::FAILED)
+            return Outcome::UNSATISFIABLE;
+        keepFrom(world);
+        return Outcome::SATISFIABLE;
+    } catch (const Stop& stop) {
+        return stop.outcome;
+    }
+}
+
+bool ModalDecider::holds(uint32_t node) {
+    return solver->val(literalOf[node]) > 0;
+}
+
+// Visits every node reached from the label once; visit pushes the operands to go on with.
+template <class Visit>
+void ModalDecider::walkFrom(const Label& label, Visit visit) {
+    if (++walk == 0) {
+        std::fill(stamp.begin(), stamp.end(), 0);
+        walk = 1;
+    }
+    std::vector<uint32_t> pending(label.begin(), label.end());
+    while (!pending.empty()) {
+        const uint32_t id = pending.back();
+        pending.pop_back();
+        if (stamp[id] == walk)
+            continue;
+        stamp[id] = walk;
+        visit(id, formula.node(id), pending);
+    }
+}
+
+// The boxes and diamonds that the solver's assignment needs to make the label true: all
+// operands of a conjunction, the cheapest true operand of a disjunction.
+ModalDecider::Requirements ModalDecider::justify(const Label& label) {
+    Requirements needed;
+    walkFrom(label, [&](uint32_t id, const NnfFormula::Node& node,
+                        std::vector<uint32_t>& pending) {
+        switch (node.kind) {
+        case NnfFormula::AND:
+            pending.insert(pending.end(), node.children.begin(), node.children.end());
+            break;
+        case NnfFormula::OR: {
+            uint32_t chosen = node.children[0];
+            int cheapest = 4;
+            for (uint32_t child : node.children) {
+                const int cost = costOf(formula.node(child).kind);
+                if (cost < cheapest && holds(child)) {
+                    chosen = child;
+                    cheapest = cost;
+                }
+            }
+            pending.push_back(chosen);
+            break;
+        }
+        case NnfFormula::BOX:
+            needed.boxes.push_back(id);
+            break;
+        case NnfFormula::DIAMOND:
+            needed.diamonds.push_back(id);
+            break;
+        default:
+            break;
+        }
+    });
+    return needed;
+}
+
+// The solver's values of the atoms that the label reads at its own world.
+std::vector<DecidedModel::Value> ModalDecider::valuesFor(const Label& label) {
+    std::vector<DecidedModel::Value> values;
+    walkFrom(label, [&](uint32_t id, const NnfFormula::Node& node,
+                        std::vector<uint32_t>& pending) {
+        if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR)
+            pending.insert(pending.end(), node.children.begin(), node.children.end());
+        else if (node.kind == NnfFormula::LITERAL)
+            values.push_back({node.atom, holds(id) == node.positive});
+    });
+    const auto byAtom = [](const DecidedModel::Value& a, const DecidedModel::Value& b) {
+        return a.atom < b.atom;
+    };
+    const auto sameAtom = [](const DecidedModel::Value& a, const DecidedModel::Value& b) {
+        return a.atom == b.atom;
+    };
+    std::sort(values.begin(), values.end(), byAtom);
+    values.erase(std::unique(values.begin(), values.end(), sameAtom), values.end());
+    return values;
+}
+
+// At any world, the diamond and the boxes whose operands make up the failed part cannot all
+// hold: a successor would have to satisfy that part.
+void ModalDecider::learn(uint32_t diamond, const std::vector<uint32_t>& boxes,
+                         const Label& failedPart) {
+    solver->add(-literalOf[diamond]);
+    for (uint32_t box : boxes)
+        if (std::binary_search(failedPart.begin(), failedPart.end(),
+                               formula.node(box).children[0]))
+            solver->add(-literalOf[box]);
+    solver->add(0);
+}
+
+// Recursion goes one level per modal depth of the formula, which the caller's stack must hold.
+ModalDecider::Search ModalDecider::satisfy(const Label& label, Label& failedPart,
+                                           uint32_t& world) {
+    auto known = satisfiedLabels.find(label);
+    if (known != satisfiedLabels.end()) {
+        world = known->second;
+        return Search::SATISFIED;
+    }
+    for (;;) {
+        for (uint32_t id : label)
+            solver->assume(literalOf[id]);
+        const int result = solver->solve();
+        if (result == 0)
+            throw Stop{Outcome::OUT_OF_TIME};
+        if (result == 20) {
+            failedPart.clear();
+            for (uint32_t id : label)
+                if (solver->failed(literalOf[id]))
+                    failedPart.push_back(id);
+            return Search::FAILED;
+        }
+        Requirements needed = justify(label);
+        DecidedModel::World here;
+        here.values = valuesFor(label);
+        std::vector<uint32_t> boxOperands;
+        for (uint32_t box : needed.boxes)
+            boxOperands.push_back(formula.node(box).children[0]);
+        bool allReached = true;
+        for (uint32_t diamond : needed.diamonds) {
+            Label successor = boxOperands;
+            successor.push_back(formula.node(diamond).children[0]);
+            std::sort(successor.begin(), successor.end());
+            successor.erase(std::unique(successor.begin(), successor.end()), successor.end());
+            Label failedBelow;
+            uint32_t reached = 0;
+            if (satisfy(successor, failedBelow, reached) == Search::FAILED) {
+                learn(diamond, needed.boxes, failedBelow);
+                allReached = false;
+                break;
+            }
+            here.successors.push_back(reached);
+        }
+        if (!allReached)
+            continue;
+        if (std::chrono::steady_clock::now() >= limits.deadline)
+            throw Stop{Outcome::OUT_OF_TIME};
+        if (built.size() >= limits.mostWorlds)
+            throw Stop{Outcome::TOO_MANY_WORLDS};
+        std::sort(here.successors.begin(), here.successors.end());
+        here.successors.erase(std::unique(here.successors.begin(), here.successors.end()),
+                              here.successors.end());
+        world = uint32_t(built.size());
+        built.push_back(std::move(here));
+        satisfiedLabels.emplace(label, world);
+        return Search::SATISFIED;
+    }
+}
+
+// The worlds reachable from the root, numbered breadth first from 0 at the root.
+void ModalDecider::keepFrom(uint32_t rootWorld) {
+    std::vector<uint32_t> number(built.size(), UINT32_MAX);
+    std::vector<uint32_t> order{rootWorld};
+    number[rootWorld] = 0;
+    for (std::size_t next = 0; next < order.size(); ++next)
+        for (uint32_t successor : built[order[next]].successors)
+            if (number[successor] == UINT32_MAX) {
+                number[successor] = uint32_t(order.size());
+                order.push_back(successor);
+            }
+    found.worlds.clear();
+    for (uint32_t old : order) {
+        DecidedModel::World world = std::move(built[old]);
+        for (uint32_t& successor : world.successors)
+            successor = number[successor];
+        found.worlds.push_back(std::move(world));
+    }
+    built.clear();
+    satisfiedLabels.clear();
+}
