@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "EdgeIndex.h"
+#include "SolutionLineObserver.h"
 #include "Successors.h"
 #include "ValuationReader.h"
 #include "Valuations.h"
@@ -25,8 +26,10 @@ class Kripke {
         noModel,        // the header declares no variables or no worlds
         notSatisfiable, // no line says "s SATISFIABLE"
         unavailable,    // there is no standard input to read
+        refused,        // the line observer refused a line or the end: nothing is reported
     };
     Outcome outcome = Outcome::accepted;
+    SolutionLineObserver* lineObserver = nullptr; // set before reading, to see every line
 
     Kripke();
     ~Kripke();

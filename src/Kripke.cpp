@@ -92,6 +92,10 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
     bool satisfiable = false;
     bool headerRead = false;
     while (std::optional<std::string_view> line = input.nextLine()) {
+        if (lineObserver != nullptr && !lineObserver->acceptLine(*line)) {
+            outcome = Outcome::refused;
+            return 0;
+        }
         const char* text = line->data();
         const char* end = text + line->size();
         if (*text == 'c')
@@ -124,6 +128,10 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         }
     }
     edges.finish();
+    if (lineObserver != nullptr && !lineObserver->acceptEnd()) {
+        outcome = Outcome::refused;
+        return 0;
+    }
     if (!satisfiable) {
         outcome = Outcome::notSatisfiable;
         return reject("ERROR: solution not in Kripke-CNF.\n");

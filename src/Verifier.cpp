@@ -124,6 +124,8 @@ int openSolution(const RunOptions& options, int standardInput, bool& opened) {
 Ending endingOf(Kripke::Outcome outcome) {
     if (outcome == Kripke::Outcome::unavailable)
         return Ending{VerdictClass::usage, -2};
+    if (outcome == Kripke::Outcome::refused)
+        return Ending{VerdictClass::malformedSolution, 0};
     return Ending{VerdictClass::notCheckable, 0};
 }
 
