@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Report.h"
 #include "ScannerInput.h"
 #include "modal.tab.h"
 
@@ -187,10 +188,10 @@ int act(const Match& match) {
     case SKIP:
         return 0;
     case WARN:
-        std::printf("LEXER: warning: '%s'\n", yytext);
+        Report::message("LEXER: warning: '%s'\n", yytext);
         return 0;
     case REJECT:
-        std::printf("LEXER: unrecognized token '%s'\n", yytext);
+        Report::message("LEXER: unrecognized token '%s'\n", yytext);
         return halt(-1);
     case TOKEN:
         break;

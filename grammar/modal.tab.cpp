@@ -38,6 +38,7 @@
 #include "Formula.h"
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
+#include "Report.h"
 #include "modal.h"
 
 YYSTYPE yylval;
@@ -321,10 +322,8 @@ int yyparse() {
 }
 
 void yyerror(const char* message) {
-    std::printf("c PARSER: %s", message);
     if (yytext[0] != '\0')
-        std::printf(" near token '%s'\n", yytext);
+        Report::message("c PARSER: %s near token '%s'\nc\n", message, yytext);
     else
-        std::printf("\n");
-    std::printf("c\n");
+        Report::message("c PARSER: %s\nc\n", message);
 }

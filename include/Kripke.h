@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "EdgeIndex.h"
+#include "SolutionLineObserver.h"
 #include "Successors.h"
 #include "ValuationReader.h"
 #include "Valuations.h"
@@ -15,6 +16,20 @@ class Kripke {
   public:
     uint32_t nbVariables = 0; // first number of the header
     uint32_t nbWorlds = 0;    // second number of the header; 0 until a header is read
+    uint64_t nbValuationLines = 0; // value lines read as valuations of worlds, so far
+    uint64_t nbEdgeLines = 0;      // value lines read as edges, so far
+
+    // What the reading of the solution came to.
+    enum class Outcome {
+        accepted,       // marked satisfiable: the model is there to be checked
+        unsatisfiable,  // a line says "s UNSATISFIABLE"
+        noModel,        // the header declares no variables or no worlds
+        notSatisfiable, // no line says "s SATISFIABLE"
+        unavailable,    // there is no standard input to read
+        refused,        // the line observer refused a line or the end: nothing is reported
+    };
+    Outcome outcome = Outcome::accepted;
+    SolutionLineObserver* lineObserver = nullptr; // set before reading, to see every line
 
     Kripke();
     ~Kripke();
@@ -23,7 +38,7 @@ class Kripke {
 
     // Reads the whole solution from fd (a negative fd: standard input is not available).
     // Returns nothing when the solution is accepted; otherwise the outcome line has been
-    // printed and the result is the status the run ends with.
+    // reported, outcome tells which it was, and the result is the status the run ends with.
     std::optional<int> parseSolutionFile(int fd);
 
     bool hasWorld(uint32_t world) const;                 // a header was read and world < nbWorlds

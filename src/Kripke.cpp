@@ -6,6 +6,7 @@
 
 #include "LineTokens.h"
 #include "NumberReader.h"
+#include "Report.h"
 #include "SolutionInput.h"
 
 // A solution, one line at a time:
@@ -40,8 +41,8 @@ Status statusOf(const char* text, const char* end) {
     return found;
 }
 
-int reject(const char* outcome) {
-    std::fputs(outcome, stdout);
+int reject(const char* line) {
+    Report::verdict("%s", line);
     std::fflush(stdout);
     return 0;
 }
@@ -83,41 +84,58 @@ Kripke::~Kripke() = default;
 
 std::optional<int> Kripke::parseSolutionFile(int fd) {
     if (fd < 0) {
+        outcome = Outcome::unavailable;
         std::fputs("Problem with the solution file !\n", stderr);
         return -2;
     }
     SolutionInput input(fd);
     bool satisfiable = false;
     bool headerRead = false;
-    uint64_t nbModelLines = 0; // value lines after the header
     while (std::optional<std::string_view> line = input.nextLine()) {
+        if (lineObserver != nullptr && !lineObserver->acceptLine(*line)) {
+            outcome = Outcome::refused;
+            return 0;
+        }
         const char* text = line->data();
         const char* end = text + line->size();
         if (*text == 'c')
             continue;
         // A valuation line is read first: the status texts can only start after the digits,
         // spaces and signs its reading went through. Rejecting it then drops what it stored.
-        const bool valuation = *text == 'v' && headerRead && nbModelLines < nbWorlds;
+        const bool valuation = *text == 'v' && headerRead && nbValuationLines < nbWorlds;
         const char* unchecked = valuation ? valuationReader.readLine(text + 1, end, valuations)
                                           : text;
         Status status = statusOf(unchecked, end);
-        if (status == Status::unsatisfiable)
+        if (status == Status::unsatisfiable) {
+            outcome = Outcome::unsatisfiable;
             return reject("ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n");
+        }
         if (status == Status::satisfiable)
             satisfiable = true;
         if (*text != 'v')
             continue;
         if (!headerRead) {
-            if (!readHeader(text + 1, end))
+            if (!readHeader(text + 1, end)) {
+                outcome = Outcome::noModel;
                 return reject("UNKNOWN: No model was provided.\n\n");
+            }
             headerRead = true;
-        } else if (nbModelLines++ >= nbWorlds) {
+        } else if (valuation) {
+            ++nbValuationLines;
+        } else {
+            ++nbEdgeLines;
             readEdge(text + 1, end);
         }
     }
     edges.finish();
-    if (!satisfiable)
+    if (lineObserver != nullptr && !lineObserver->acceptEnd()) {
+        outcome = Outcome::refused;
+        return 0;
+    }
+    if (!satisfiable) {
+        outcome = Outcome::notSatisfiable;
         return reject("ERROR: solution not in Kripke-CNF.\n");
+    }
     return std::nullopt;
 }
 

@@ -1,19 +1,41 @@
 #include "Verifier.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <optional>
+#include <string>
 
+#include "CommandLine.h"
 #include "Formula.h"
 #include "FormulaDepth.h"
 #include "Kripke.h"
 #include "NodeArena.h"
+#include "Report.h"
 #include "Term.h"
+#include "TimeLimit.h"
+#include "VerdictClass.h"
 #include "modal.h"
 #include "modal.tab.h"
 
 namespace {
+
+// Statuses of the default mode that are not verdicts (a verdict ends with 0).
+constexpr int outOfMemoryStatus = 4;
+constexpr int unwrittenStatus = 5;
+constexpr int wrongOptionStatus = 64;
+
+// How a run ended: its class, and the status it ends with without --status.
+struct Ending {
+    VerdictClass verdict;
+    int status;
+};
+
+enum class Phase { formula, solution, evaluation };
 
 // The state a previous run in the same process may have left behind.
 void forgetEarlierRuns() {
@@ -23,20 +45,25 @@ void forgetEarlierRuns() {
     Term::worldReason = 0;
     Term::code = CODE_NONE;
     yyrestart();
+    Report::collect(nullptr, nullptr);
+    std::clearerr(stdout);
 }
 
-void printVerdict(int result, const Kripke& model) {
+VerdictClass printVerdict(int result, const Kripke& model) {
     if (result == CHECK_TRUE) {
-        std::printf("OK %u\n", model.nbWorlds);
-    } else if (result == CHECK_FALSE) {
-        std::printf("ERROR: model is incorrect\n%s\n", Term::getReasonUnchecked().c_str());
-    } else {
-        std::printf("UNKNOWN: %s\n", Term::getReasonUnchecked().c_str());
+        Report::verdict("OK %u\n", model.nbWorlds);
+        return VerdictClass::verified;
     }
+    if (result == CHECK_FALSE) {
+        Report::verdict("ERROR: model is incorrect\n%s\n", Term::getReasonUnchecked().c_str());
+        return VerdictClass::incorrect;
+    }
+    Report::verdict("UNKNOWN: %s\n", Term::getReasonUnchecked().c_str());
+    return VerdictClass::unknown;
 }
 
 // Fails with a message when the tree is too deep for the recursive passes.
-std::optional<int> refuseTooDeep(const Term* root) {
+std::optional<Ending> refuseTooDeep(const Term* root) {
     const std::size_t maximalLevels = FormulaDepth::maximalLevels();
     if (FormulaDepth::measure(root, maximalLevels) <= maximalLevels)
         return std::nullopt;
@@ -44,27 +71,29 @@ std::optional<int> refuseTooDeep(const Term* root) {
                  "modalcheck: the formula is nested more than %zu levels deep; "
                  "it cannot be checked\n",
                  maximalLevels);
-    return 3;
+    return Ending{VerdictClass::defectiveProblem, 3};
 }
 
-// Reads, normalises and annotates the formula; a status when the run must end there.
-std::optional<int> readFormula(const char* path) {
+// Reads, normalises and annotates the formula; an ending when the run must end there.
+// problemDefective tells whether the parser reported an error on the way.
+std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
         std::fprintf(stderr, "Problem with opening the formula file\nVerify the path of %s", path);
-        return 1;
+        return Ending{VerdictClass::defectiveProblem, 1};
     }
-    int parsed = yyparse();
+    const int parsed = yyparse();
     std::fclose(yyin);
     yyin = nullptr;
     if (parsed == 3)
-        return scannerExitStatus;
+        return Ending{VerdictClass::defectiveProblem, scannerExitStatus};
+    problemDefective = parsed != 0;
 
     Formula* formula = Formula::instance;
-    if (std::optional<int> refused = refuseTooDeep(formula->root))
+    if (std::optional<Ending> refused = refuseTooDeep(formula->root))
         return refused;
     formula->simplify();
-    if (std::optional<int> refused = refuseTooDeep(formula->root))
+    if (std::optional<Ending> refused = refuseTooDeep(formula->root))
         return refused;
     unsigned chainCounter = 0;
     if (formula->root != nullptr)
@@ -72,30 +101,137 @@ std::optional<int> readFormula(const char* path) {
     return std::nullopt;
 }
 
+// The descriptor the answer is read from; -1 when it cannot be had (already reported, for a
+// named file).
+int openSolution(const RunOptions& options, int standardInput, bool& opened) {
+    opened = false;
+    if (options.solutionPath.empty() || options.solutionPath == "-") {
+        if (standardInput >= 0 && isatty(standardInput))
+            std::fputs("modalcheck: reading the answer from the terminal; end it with Ctrl-D\n",
+                       stderr);
+        return standardInput;
+    }
+    const int fd = open(options.solutionPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "modalcheck: cannot open the solution file %s: %s\n",
+                     options.solutionPath.c_str(), std::strerror(errno));
+        return -1;
+    }
+    opened = true;
+    return fd;
+}
+
+Ending endingOf(Kripke::Outcome outcome) {
+    if (outcome == Kripke::Outcome::unavailable)
+        return Ending{VerdictClass::usage, -2};
+    if (outcome == Kripke::Outcome::refused)
+        return Ending{VerdictClass::malformedSolution, 0};
+    return Ending{VerdictClass::notCheckable, 0};
+}
+
+std::string outOfMemoryPlace(Phase phase, const Kripke& model) {
+    switch (phase) {
+    case Phase::formula:
+        return "while reading the formula";
+    case Phase::evaluation:
+        return "while evaluating the formula";
+    case Phase::solution:
+        break;
+    }
+    if (model.nbWorlds == 0)
+        return "while reading the solution";
+    if (model.nbValuationLines < model.nbWorlds)
+        return "while reading the solution (world " + std::to_string(model.nbValuationLines) +
+               " of " + std::to_string(model.nbWorlds) + ")";
+    return "while reading the solution (edge line " + std::to_string(model.nbEdgeLines + 1) + ")";
+}
+
+// What the run prints and ends with should the time limit be reached.
+void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
+    const bool byClass = options.exitStatusTellsVerdict;
+    TimeLimit::prepare("UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
+                           std::to_string(options.timeLimitSeconds) + " s)\n",
+                       byClass ? statusOf(verdict) : 0,
+                       byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
+}
+
+// The formula against the solution, once the command line is known.
+Ending verify(const RunOptions& options, const Verifier::Options& environment, Kripke& model,
+              Phase& phase) {
+    bool problemDefective = false;
+    phase = Phase::formula;
+    if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective))
+        return *ended;
+
+    phase = Phase::solution;
+    bool opened = false;
+    const int fd = openSolution(options, environment.solutionFd, opened);
+    if (fd < 0 && opened == false && !options.solutionPath.empty() && options.solutionPath != "-")
+        return Ending{VerdictClass::usage, -2};
+    const std::optional<int> rejected = model.parseSolutionFile(fd);
+    if (opened)
+        close(fd);
+    if (rejected)
+        return Ending{problemDefective ? VerdictClass::defectiveProblem
+                                       : endingOf(model.outcome).verdict,
+                      *rejected};
+
+    phase = Phase::evaluation;
+    if (problemDefective)
+        prepareTimeLimit(options, VerdictClass::defectiveProblem);
+    if (environment.armTimeLimit)
+        TimeLimit::arm(options.timeLimitSeconds);
+    const VerdictClass verdict = printVerdict(Formula::instance->checkFormula(model), model);
+    return Ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+}
+
+// Everything written must have reached standard output, or the run has failed.
+int finish(const Ending& ending, bool exitStatusTellsVerdict) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "modalcheck: the output could not be written: %s\n",
+                     std::strerror(errno));
+        return exitStatusTellsVerdict ? statusOf(VerdictClass::resourceError) : unwrittenStatus;
+    }
+    return exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status;
+}
+
 } // namespace
 
-int Verifier::run(int argc, char** argv, const Options& options) {
+int Verifier::run(int argc, char** argv, const Options& environment) {
     forgetEarlierRuns();
-    Kripke model;
-    if (argc < 2) {
-        const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : "modalcheck";
+    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : "modalcheck";
+    RunOptions options;
+    switch (CommandLine::parse(argc, argv, options)) {
+    case CommandLine::Request::wrong:
+        return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : wrongOptionStatus;
+    case CommandLine::Request::help:
+        CommandLine::printHelp(name);
+        return finish(Ending{VerdictClass::verified, 0}, false);
+    case CommandLine::Request::version:
+        CommandLine::printVersion();
+        return finish(Ending{VerdictClass::verified, 0}, false);
+    case CommandLine::Request::run:
+        break;
+    }
+    if (!options.hasProblem) {
         std::fprintf(stderr,
                      "The checker should be called as follow: \ncat solution | %s problem\n"
                      "or %s problem < solution\n",
                      name, name);
-        return -1;
+        return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : -1;
     }
 
-    if (std::optional<int> ended = readFormula(argv[1]))
-        return *ended;
-
-    if (std::optional<int> rejected = model.parseSolutionFile(options.solutionFd))
-        return *rejected;
-
-    if (options.armTimeLimit) {
-        std::fflush(stdout); // the time-limit line must come after everything written so far
-        alarm(timeLimitSeconds);
+    prepareTimeLimit(options, VerdictClass::unknown);
+    Kripke model;
+    Phase phase = Phase::formula;
+    Ending ending{VerdictClass::usage, 0};
+    try {
+        ending = verify(options, environment, model, phase);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "modalcheck: out of memory %s\n",
+                     outOfMemoryPlace(phase, model).c_str());
+        ending = Ending{VerdictClass::resourceError, outOfMemoryStatus};
     }
-    printVerdict(Formula::instance->checkFormula(model), model);
-    return 0;
+    return finish(ending, options.exitStatusTellsVerdict);
 }
