@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "EdgeIndex.h"
 #include "SolutionLineObserver.h"
@@ -30,6 +31,12 @@ class Kripke {
     };
     Outcome outcome = Outcome::accepted;
     SolutionLineObserver* lineObserver = nullptr; // set before reading, to see every line
+    // Off: a claim of unsatisfiability ends the reading without its outcome line, for a caller
+    // that checks the claim itself.
+    bool reportsUnsatisfiable = true;
+    // The values of variable 0 by world (+1, -1, 0), which no answer can give; set by a caller
+    // that knows them. Worlds beyond have no value for it.
+    std::vector<int8_t> variableZero;
 
     Kripke();
     ~Kripke();

@@ -108,6 +108,8 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         Status status = statusOf(unchecked, end);
         if (status == Status::unsatisfiable) {
             outcome = Outcome::unsatisfiable;
+            if (!reportsUnsatisfiable)
+                return 0;
             return reject("ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n");
         }
         if (status == Status::satisfiable)
@@ -184,6 +186,8 @@ bool Kripke::hasWorld(uint32_t world) const {
 }
 
 int Kripke::valueOf(uint32_t world, int32_t variable) const {
+    if (variable == 0)
+        return world < variableZero.size() && world < nbWorlds ? variableZero[world] : 0;
     return world < nbWorlds ? valuations.valueOf(world, variable) : 0;
 }
 

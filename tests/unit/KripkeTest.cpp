@@ -138,6 +138,16 @@ TEST(KripkeReader, TakesADescriptorThatFailsToReadAsEndOfInput) {
     EXPECT_EQ(outcome.err, "");
 }
 
+TEST(KripkeReader, LeavesAnUnsatisfiabilityClaimUnreportedWhenAsked) {
+    Kripke model;
+    model.reportsUnsatisfiable = false;
+    Outcome outcome = readCaught(model, "c x\ns UNSATISFIABLE\nv 1 1\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(model.outcome, Kripke::Outcome::unsatisfiable);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+}
+
 // A fixture that reads a solution that must be accepted.
 class KripkeModel : public testing::Test {
   protected:
@@ -352,6 +362,17 @@ TEST_F(KripkeModel, EdgeLinesComeOnlyAfterEveryWorldHasItsLine) {
     EXPECT_EQ(model.valueOf(1, 1), 0); // "v r w0 w1" is world 1's valuation line
     EXPECT_EQ(model.valueOf(2, 1), 1);
     EXPECT_EQ(successors(model, 0), (std::vector<uint32_t>{2}));
+}
+
+TEST_F(KripkeModel, VariableZeroTakesTheValuesTheCallerGives) {
+    read("s SATISFIABLE\nv 1 3\nv 1 0\nv -1 0\nv 0\n");
+    EXPECT_EQ(model.valueOf(0, 0), 0);
+    model.variableZero = {-1, 1};
+    EXPECT_EQ(model.valueOf(0, 0), -1);
+    EXPECT_EQ(model.valueOf(1, 0), 1);
+    EXPECT_EQ(model.valueOf(2, 0), 0);
+    EXPECT_EQ(model.valueOf(7, 0), 0);
+    EXPECT_EQ(model.valueOf(1, 1), -1);
 }
 
 } // namespace
