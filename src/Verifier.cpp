@@ -18,6 +18,7 @@
 #include "Report.h"
 #include "Term.h"
 #include "TimeLimit.h"
+#include "UnsatCheck.h"
 #include "VerdictClass.h"
 #include "modal.h"
 #include "modal.tab.h"
@@ -75,8 +76,10 @@ std::optional<Ending> refuseTooDeep(const Term* root) {
 }
 
 // Reads, normalises and annotates the formula; an ending when the run must end there.
-// problemDefective tells whether the parser reported an error on the way.
-std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
+// problemDefective tells whether the parser reported an error on the way. When unsatCheck is
+// given, it is made ready for a formula read whole, from the tree as the parser built it.
+std::optional<Ending> readFormula(const char* path, bool& problemDefective,
+                                  std::optional<UnsatCheck>* unsatCheck) {
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
         std::fprintf(stderr, "Problem with opening the formula file\nVerify the path of %s", path);
@@ -92,6 +95,8 @@ std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
     Formula* formula = Formula::instance;
     if (std::optional<Ending> refused = refuseTooDeep(formula->root))
         return refused;
+    if (unsatCheck != nullptr && !problemDefective && formula->root != nullptr)
+        unsatCheck->emplace(formula->root);
     formula->simplify();
     if (std::optional<Ending> refused = refuseTooDeep(formula->root))
         return refused;
@@ -155,12 +160,25 @@ void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
                        byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
 }
 
+// The answer's claim that the formula is unsatisfiable, decided within the time limit.
+Ending checkUnsatisfiability(UnsatCheck& check, const RunOptions& options,
+                             const Verifier::Options& environment, Phase& phase) {
+    phase = Phase::evaluation;
+    prepareTimeLimit(options, VerdictClass::unsatUndecided);
+    if (environment.armTimeLimit)
+        TimeLimit::arm(options.timeLimitSeconds);
+    const unsigned timeLimit = environment.armTimeLimit ? options.timeLimitSeconds : 0;
+    return Ending{check.run(options.checkUnsatSeconds, timeLimit), 0};
+}
+
 // The formula against the solution, once the command line is known.
 Ending verify(const RunOptions& options, const Verifier::Options& environment, Kripke& model,
               Phase& phase) {
     bool problemDefective = false;
     phase = Phase::formula;
-    if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective))
+    std::optional<UnsatCheck> unsatCheck;
+    if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective,
+                                                  options.checkUnsat ? &unsatCheck : nullptr))
         return *ended;
 
     phase = Phase::solution;
@@ -168,9 +186,12 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     const int fd = openSolution(options, environment.solutionFd, opened);
     if (fd < 0 && opened == false && !options.solutionPath.empty() && options.solutionPath != "-")
         return Ending{VerdictClass::usage, -2};
+    model.reportsUnsatisfiable = !unsatCheck;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     if (opened)
         close(fd);
+    if (rejected && model.outcome == Kripke::Outcome::unsatisfiable && unsatCheck)
+        return checkUnsatisfiability(*unsatCheck, options, environment, phase);
     if (rejected)
         return Ending{problemDefective ? VerdictClass::defectiveProblem
                                        : endingOf(model.outcome).verdict,
