@@ -36,6 +36,7 @@ class ModalDecider::Deadline : public CaDiCaL::Terminator {
 ModalDecider::ModalDecider(const NnfFormula& formula)
     : formula(formula), solver(new CaDiCaL::Solver), deadline(new Deadline) {
     solver->set("quiet", 1);
+    solver->set("lucky", 0);
     solver->connect_terminator(deadline.get());
     encode();
 }
@@ -66,6 +67,8 @@ void ModalDecider::encode() {
     for (std::size_t id = 0; id < nbNodes; ++id) {
         const NnfFormula::Node& node = formula.node(uint32_t(id));
         const int self = literalOf[id];
+        if (node.kind != NnfFormula::LITERAL)
+            solver->phase(-self); // a node made true for nothing only adds work
         switch (node.kind) {
         case NnfFormula::TRUE:
             solver->add(self);
@@ -88,11 +91,7 @@ void ModalDecider::encode() {
                 solver->add(literalOf[child]);
             solver->add(0);
             break;
-        case NnfFormula::BOX:
-        case NnfFormula::DIAMOND:
-            solver->phase(-self); // a modal atom made true for nothing only adds work
-            break;
-        case NnfFormula::LITERAL:
+        default:
             break;
         }
     }
