@@ -12,16 +12,13 @@
 #include "DecidedModel.h"
 #include "NnfFormula.h"
 
-namespace CaDiCaL {
-class Solver;
-}
-
 // Decides satisfiability in K (one accessibility relation) by a search over world labels, the
-// sets of subformulas a world must satisfy. One incremental SAT solver holds the propositional
-// part of every node, with boxes and diamonds as atoms; a label is solved under assumptions.
-// When a diamond of the chosen assignment cannot be given a successor, the failed part of the
-// successor's label becomes a clause that holds at every world, so all later worlds learn it.
-// Satisfiable labels are kept with the world built for them and shared by later edges.
+// sets of subformulas a world must satisfy. An incremental SAT solver per distance from the
+// root holds the propositional part of the nodes met there, with boxes and diamonds as atoms;
+// a label is solved under assumptions. When a diamond of the chosen assignment cannot be given
+// a successor, the failed part of the successor's label becomes a clause that holds at every
+// world, so the other worlds at that distance learn it. Satisfiable labels are kept with the
+// world built for them and shared by later edges; unsatisfiable ones with their failed part.
 class ModalDecider {
   public:
     enum class Outcome { UNSATISFIABLE, SATISFIABLE, OUT_OF_TIME, TOO_MANY_WORLDS };
@@ -51,24 +48,29 @@ class ModalDecider {
     };
     class Deadline;
 
+    struct Level;
+
     const NnfFormula& formula;
-    std::unique_ptr<CaDiCaL::Solver> solver;
     std::unique_ptr<Deadline> deadline;
-    std::vector<int> literalOf;                 // per node
+    std::vector<std::unique_ptr<Level>> levels; // by distance from the root
     std::map<Label, uint32_t> satisfiedLabels;  // a label and the world built for it
+    std::map<Label, Label> failedLabels;        // a label and its failed part
     std::vector<DecidedModel::World> built;     // in the order they were built
     std::vector<uint32_t> stamp;                // per node, for the walks below
     uint32_t walk = 0;
     Limits limits;
     DecidedModel found;
 
-    void encode();
-    Search satisfy(const Label& label, Label& failedPart, uint32_t& world);
-    Requirements justify(const Label& label);
-    std::vector<DecidedModel::Value> valuesFor(const Label& label);
-    void learn(uint32_t diamond, const std::vector<uint32_t>& boxes, const Label& failedPart);
+    Level& levelAt(std::size_t distance);
+    int literalIn(Level& level, uint32_t id);
+    void encode(Level& level, uint32_t id);
+    Search satisfy(const Label& label, std::size_t distance, Label& failedPart, uint32_t& world);
+    Requirements justify(Level& level, const Label& label);
+    std::vector<DecidedModel::Value> valuesFor(Level& level, const Label& label);
+    void learn(Level& level, uint32_t diamond, const std::vector<uint32_t>& boxes,
+               const Label& failedPart);
     void keepFrom(uint32_t rootWorld);
-    bool holds(uint32_t node);
+    bool holds(Level& level, uint32_t node);
     template <class Visit>
     void walkFrom(const Label& label, Visit visit);
 };

@@ -33,63 +33,91 @@ class ModalDecider::Deadline : public CaDiCaL::Terminator {
     bool terminate() override { return std::chrono::steady_clock::now() >= at; }
 };
 
+// The worlds at one distance from the root share a solver: their labels come from the same part
+// of the formula, and a clause learnt for one of them serves the others.
+struct ModalDecider::Level {
+    CaDiCaL::Solver solver;
+    std::unordered_map<uint32_t, int> literalOf; // the nodes encoded so far
+    std::unordered_map<int32_t, int> atomVariables;
+    int nbVariables = 0;
+};
+
 ModalDecider::ModalDecider(const NnfFormula& formula)
-    : formula(formula), solver(new CaDiCaL::Solver), deadline(new Deadline) {
-    solver->set("quiet", 1);
-    solver->set("lucky", 0);
-    solver->connect_terminator(deadline.get());
-    encode();
+    : formula(formula), deadline(new Deadline) {
+    stamp.assign(formula.size(), 0);
 }
 
 ModalDecider::~ModalDecider() {
-    solver->disconnect_terminator();
+    for (const std::unique_ptr<Level>& level : levels)
+        level->solver.disconnect_terminator();
 }
 
-// Every node that is not a literal gets a variable that implies what the node says; in
-// negation normal form every node occurs positively, so the one direction is enough.
-void ModalDecider::encode() {
-    const std::size_t nbNodes = formula.size();
-    literalOf.assign(nbNodes, 0);
-    stamp.assign(nbNodes, 0);
-    std::unordered_map<int32_t, int> atomVariables;
-    int nbVariables = 0;
-    for (std::size_t id = 0; id < nbNodes; ++id) {
-        const NnfFormula::Node& node = formula.node(uint32_t(id));
-        if (node.kind == NnfFormula::LITERAL) {
-            auto inserted = atomVariables.emplace(node.atom, nbVariables + 1);
-            if (inserted.second)
-                ++nbVariables;
-            literalOf[id] = node.positive ? inserted.first->second : -inserted.first->second;
-        } else {
-            literalOf[id] = ++nbVariables;
-        }
+ModalDecider::Level& ModalDecider::levelAt(std::size_t distance) {
+    while (levels.size() <= distance) {
+        levels.emplace_back(new Level);
+        CaDiCaL::Solver& solver = levels.back()->solver;
+        solver.set("quiet", 1);
+        solver.set("lucky", 0); // a pass over every variable at every call
+        solver.connect_terminator(deadline.get());
     }
-    for (std::size_t id = 0; id < nbNodes; ++id) {
-        const NnfFormula::Node& node = formula.node(uint32_t(id));
-        const int self = literalOf[id];
-        if (node.kind != NnfFormula::LITERAL)
-            solver->phase(-self); // a node made true for nothing only adds work
+    return *levels[distance];
+}
+
+int ModalDecider::literalIn(Level& level, uint32_t id) {
+    auto known = level.literalOf.find(id);
+    if (known != level.literalOf.end())
+        return known->second;
+    encode(level, id);
+    return level.literalOf.at(id);
+}
+
+// Gives the node and what it says at its own world a variable, each with a clause that the
+// variable implies it; in negation normal form every node occurs positively, so the one
+// direction is enough. A box or diamond is an atom here: its operand belongs to other worlds.
+void ModalDecider::encode(Level& level, uint32_t top) {
+    std::vector<uint32_t> fresh;
+    std::vector<uint32_t> pending{top};
+    while (!pending.empty()) {
+        const uint32_t id = pending.back();
+        pending.pop_back();
+        if (level.literalOf.count(id) != 0)
+            continue;
+        const NnfFormula::Node& node = formula.node(id);
+        if (node.kind == NnfFormula::LITERAL) {
+            auto atom = level.atomVariables.emplace(node.atom, level.nbVariables + 1);
+            if (atom.second)
+                ++level.nbVariables;
+            level.literalOf[id] = node.positive ? atom.first->second : -atom.first->second;
+            continue;
+        }
+        level.literalOf[id] = ++level.nbVariables;
+        level.solver.phase(-level.nbVariables); // a node made true for nothing only adds work
+        fresh.push_back(id);
+        if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR)
+            pending.insert(pending.end(), node.children.begin(), node.children.end());
+    }
+    CaDiCaL::Solver& solver = level.solver;
+    for (uint32_t id : fresh) {
+        const NnfFormula::Node& node = formula.node(id);
+        const int self = level.literalOf[id];
         switch (node.kind) {
         case NnfFormula::TRUE:
-            solver->add(self);
-            solver->add(0);
-            break;
         case NnfFormula::FALSE:
-            solver->add(-self);
-            solver->add(0);
+            solver.add(node.kind == NnfFormula::TRUE ? self : -self);
+            solver.add(0);
             break;
         case NnfFormula::AND:
             for (uint32_t child : node.children) {
-                solver->add(-self);
-                solver->add(literalOf[child]);
-                solver->add(0);
+                solver.add(-self);
+                solver.add(level.literalOf[child]);
+                solver.add(0);
             }
             break;
         case NnfFormula::OR:
-            solver->add(-self);
+            solver.add(-self);
             for (uint32_t child : node.children)
-                solver->add(literalOf[child]);
-            solver->add(0);
+                solver.add(level.literalOf[child]);
+            solver.add(0);
             break;
         default:
             break;
@@ -103,7 +131,7 @@ ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
     try {
         Label failedPart;
         uint32_t world = 0;
-        if (satisfy(Label{formula.root}, failedPart, world) == Search::FAILED)
+        if (satisfy(Label{formula.root}, 0, failedPart, world) == Search::FAILED)
             return Outcome::UNSATISFIABLE;
         keepFrom(world);
         return Outcome::SATISFIABLE;
@@ -112,8 +140,8 @@ ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
     }
 }
 
-bool ModalDecider::holds(uint32_t node) {
-    return solver->val(literalOf[node]) > 0;
+bool ModalDecider::holds(Level& level, uint32_t node) {
+    return level.solver.val(level.literalOf.at(node)) > 0;
 }
 
 // Visits every node reached from the label once; visit pushes the operands to go on with.
@@ -136,7 +164,7 @@ void ModalDecider::walkFrom(const Label& label, Visit visit) {
 
 // The boxes and diamonds that the solver's assignment needs to make the label true: all
 // operands of a conjunction, the cheapest true operand of a disjunction.
-ModalDecider::Requirements ModalDecider::justify(const Label& label) {
+ModalDecider::Requirements ModalDecider::justify(Level& level, const Label& label) {
     Requirements needed;
     walkFrom(label, [&](uint32_t id, const NnfFormula::Node& node,
                         std::vector<uint32_t>& pending) {
@@ -149,7 +177,7 @@ ModalDecider::Requirements ModalDecider::justify(const Label& label) {
             int cheapest = 4;
             for (uint32_t child : node.children) {
                 const int cost = costOf(formula.node(child).kind);
-                if (cost < cheapest && holds(child)) {
+                if (cost < cheapest && holds(level, child)) {
                     chosen = child;
                     cheapest = cost;
                 }
@@ -171,14 +199,14 @@ ModalDecider::Requirements ModalDecider::justify(const Label& label) {
 }
 
 // The solver's values of the atoms that the label reads at its own world.
-std::vector<DecidedModel::Value> ModalDecider::valuesFor(const Label& label) {
+std::vector<DecidedModel::Value> ModalDecider::valuesFor(Level& level, const Label& label) {
     std::vector<DecidedModel::Value> values;
     walkFrom(label, [&](uint32_t id, const NnfFormula::Node& node,
                         std::vector<uint32_t>& pending) {
         if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR)
             pending.insert(pending.end(), node.children.begin(), node.children.end());
         else if (node.kind == NnfFormula::LITERAL)
-            values.push_back({node.atom, holds(id) == node.positive});
+            values.push_back({node.atom, holds(level, id) == node.positive});
     });
     const auto byAtom = [](const DecidedModel::Value& a, const DecidedModel::Value& b) {
         return a.atom < b.atom;
@@ -193,40 +221,51 @@ std::vector<DecidedModel::Value> ModalDecider::valuesFor(const Label& label) {
 
 // At any world, the diamond and the boxes whose operands make up the failed part cannot all
 // hold: a successor would have to satisfy that part.
-void ModalDecider::learn(uint32_t diamond, const std::vector<uint32_t>& boxes,
+void ModalDecider::learn(Level& level, uint32_t diamond, const std::vector<uint32_t>& boxes,
                          const Label& failedPart) {
-    solver->add(-literalOf[diamond]);
+    CaDiCaL::Solver& solver = level.solver;
+    solver.add(-level.literalOf.at(diamond));
     for (uint32_t box : boxes)
         if (std::binary_search(failedPart.begin(), failedPart.end(),
                                formula.node(box).children[0]))
-            solver->add(-literalOf[box]);
-    solver->add(0);
+            solver.add(-level.literalOf.at(box));
+    solver.add(0);
 }
 
 // Recursion goes one level per modal depth of the formula, which the caller's stack must hold.
-ModalDecider::Search ModalDecider::satisfy(const Label& label, Label& failedPart,
-                                           uint32_t& world) {
+ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t distance,
+                                           Label& failedPart, uint32_t& world) {
     auto known = satisfiedLabels.find(label);
     if (known != satisfiedLabels.end()) {
         world = known->second;
         return Search::SATISFIED;
     }
+    auto failed = failedLabels.find(label);
+    if (failed != failedLabels.end()) {
+        failedPart = failed->second;
+        return Search::FAILED;
+    }
+    Level& level = levelAt(distance);
+    std::vector<int> assumptions;
+    for (uint32_t id : label)
+        assumptions.push_back(literalIn(level, id));
     for (;;) {
-        for (uint32_t id : label)
-            solver->assume(literalOf[id]);
-        const int result = solver->solve();
+        for (int literal : assumptions)
+            level.solver.assume(literal);
+        const int result = level.solver.solve();
         if (result == 0)
             throw Stop{Outcome::OUT_OF_TIME};
         if (result == 20) {
             failedPart.clear();
-            for (uint32_t id : label)
-                if (solver->failed(literalOf[id]))
-                    failedPart.push_back(id);
+            for (std::size_t i = 0; i < label.size(); ++i)
+                if (level.solver.failed(assumptions[i]))
+                    failedPart.push_back(label[i]);
+            failedLabels.emplace(label, failedPart);
             return Search::FAILED;
         }
-        Requirements needed = justify(label);
+        Requirements needed = justify(level, label);
         DecidedModel::World here;
-        here.values = valuesFor(label);
+        here.values = valuesFor(level, label);
         std::vector<uint32_t> boxOperands;
         for (uint32_t box : needed.boxes)
             boxOperands.push_back(formula.node(box).children[0]);
@@ -238,8 +277,8 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, Label& failedPart
             successor.erase(std::unique(successor.begin(), successor.end()), successor.end());
             Label failedBelow;
             uint32_t reached = 0;
-            if (satisfy(successor, failedBelow, reached) == Search::FAILED) {
-                learn(diamond, needed.boxes, failedBelow);
+            if (satisfy(successor, distance + 1, failedBelow, reached) == Search::FAILED) {
+                learn(level, diamond, needed.boxes, failedBelow);
                 allReached = false;
                 break;
             }
@@ -281,4 +320,5 @@ void ModalDecider::keepFrom(uint32_t rootWorld) {
     }
     built.clear();
     satisfiedLabels.clear();
+    failedLabels.clear();
 }
