@@ -88,7 +88,8 @@ VerdictClass UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) 
                         "verify (an internal error)\n");
         return VerdictClass::unsatUndecided;
     }
-    Report::verdict("ERROR: UNSATISFIABLE claim refuted by a model of %zu worlds\n%s",
-                    model.worlds.size(), ModelAnswer::commented(answer).c_str());
+    Report::verdict("ERROR: UNSATISFIABLE claim refuted by a model of %zu world%s\n%s",
+                    model.worlds.size(), model.worlds.size() == 1 ? "" : "s",
+                    ModelAnswer::commented(answer).c_str());
     return VerdictClass::unsatRefuted;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "ProgramCase.h"
 
@@ -116,6 +117,71 @@ TEST(Benchmarks, EverySolverAnswerGivesItsVerdict) {
             runProgram({benchmarks + "/formulas/" + name + ".intohylo"},
                        Stdin{Stdin::File, benchmarks + "/solutions/" + name + ".sol"});
         expectOutcome(result, expected.out, "", expected.status, name);
+    }
+}
+
+// The families named after their status in K: "_p." unsatisfiable, "_n." satisfiable. The
+// multimodal variants in kn/ are left out: read with one relation, a satisfiable one may lose
+// its models (kn/k_branch_n.0002 does).
+std::vector<std::string> filesWithKnownStatus() {
+    std::vector<std::string> names;
+    for (const std::string& name : formulaFiles())
+        if (notReadIntoTree.count(name) == 0 && name.rfind("kn/", 0) != 0 &&
+            (name.find("_p.") != std::string::npos || name.find("_n.") != std::string::npos))
+            names.push_back(name);
+    return names;
+}
+
+bool usesVariableZero(const std::string& path) {
+    static const std::regex variableZero("p0+([^0-9]|$)");
+    const std::string text = readWholeFile(path);
+    return std::regex_search(text, variableZero);
+}
+
+class BenchmarkStatus : public testing::TestWithParam<std::string> {};
+
+// The claim of unsatisfiability is confirmed or refuted as the name says, and a model found for
+// a formula without p0, stripped of its comment marks, is an answer that verifies.
+TEST_P(BenchmarkStatus, IsDecidedAndEveryModelVerifies) {
+    const std::string path = benchmarks + "/formulas/" + GetParam();
+    RunResult result = runProgram({"--check-unsat", path}, text("s UNSATISFIABLE\n"));
+    if (GetParam().find("_p.") != std::string::npos) {
+        expectOutcome(result, "OK UNSATISFIABLE\n", "", 0);
+        return;
+    }
+    const std::string refuted = "ERROR: UNSATISFIABLE claim refuted by a model of ";
+    ASSERT_EQ(result.out.rfind(refuted, 0), 0u) << result.out.substr(0, 200);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    const std::size_t firstEnd = result.out.find('\n');
+    const std::string worlds = result.out.substr(refuted.size(),
+                                                 result.out.find(' ', refuted.size()) -
+                                                     refuted.size());
+    std::string answer;
+    std::size_t start = firstEnd + 1;
+    while (start < result.out.size()) {
+        const std::size_t end = result.out.find('\n', start) + 1;
+        ASSERT_EQ(result.out.compare(start, 2, "c "), 0) << result.out.substr(start, 80);
+        answer += result.out.substr(start + 2, end - start - 2);
+        start = end;
+    }
+    if (usesVariableZero(path))
+        return; // an answer cannot give p0 the values the check used
+    expectOutcome(runProgram({path}, text(answer)), "OK " + worlds + "\n", "", 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkStatus, testing::ValuesIn(filesWithKnownStatus()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return testNameOf(info.param);
+                         });
+
+TEST(Benchmarks, EveryRealUnsatisfiabilityClaimIsConfirmed) {
+    for (const char* name :
+         {"k_branch_p.0001", "k_lin_p.0010", "k_path_p.0002", "k_ph_p.0001", "k_poly_p.0002"}) {
+        RunResult result =
+            runProgram({"--status", "--check-unsat", benchmarks + "/formulas/" + name + ".intohylo"},
+                       Stdin{Stdin::File, benchmarks + "/solutions/" + name + ".sol"});
+        expectOutcome(result, "OK UNSATISFIABLE\n", "", 1, name);
     }
 }
 

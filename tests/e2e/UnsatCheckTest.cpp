@@ -1,0 +1,103 @@
+// --check-unsat: an answer's claim of unsatisfiability confirmed, refuted or left undecided.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramCase.h"
+
+namespace {
+
+const std::string claim = "s UNSATISFIABLE\n";
+const std::string unchecked = "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n";
+
+// Every pigeon of n + 1 in one of n holes, no two in the same: no model, and a long proof.
+std::string pigeonholes(int n) {
+    std::string text;
+    const auto atom = [](int pigeon, int hole) {
+        return "p" + std::to_string(pigeon * 100 + hole + 1);
+    };
+    for (int pigeon = 0; pigeon <= n; ++pigeon) {
+        text += text.empty() ? "(" : " & (";
+        for (int hole = 0; hole < n; ++hole)
+            text += (hole ? " | " : "") + atom(pigeon, hole);
+        text += ")";
+    }
+    for (int hole = 0; hole < n; ++hole)
+        for (int first = 0; first <= n; ++first)
+            for (int second = first + 1; second <= n; ++second)
+                text += " & (~" + atom(first, hole) + " | ~" + atom(second, hole) + ")";
+    return text;
+}
+
+struct CheckCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string problem;
+    std::string answer;
+    std::string out;
+    int status;
+};
+
+void PrintTo(const CheckCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::string refutedTwoDiamonds =
+    "ERROR: UNSATISFIABLE claim refuted by a model of 3 worlds\n"
+    "c s SATISFIABLE\nc v 1 3\nc v 0\nc v -1 0\nc v 1 0\nc v r w0 w1\nc v r w0 w2\n";
+
+const std::vector<CheckCase> checkCases = {
+    {"confirmed", {"--check-unsat"}, "p1 & [r1] p2 & <r1> ~ p2", claim, "OK UNSATISFIABLE\n", 0},
+    {"confirmed_with_status", {"--status", "--check-unsat"}, "<r1> p1 & [r1] ~ p1", claim,
+     "OK UNSATISFIABLE\n", 1},
+    {"refuted", {"--check-unsat"}, "<r1> p1 & <r1> ~ p1", claim, refutedTwoDiamonds, 0},
+    {"refuted_with_status", {"--status", "--check-unsat=5"}, "<r1> p1 & <r1> ~ p1", claim,
+     refutedTwoDiamonds, 11},
+    {"refuted_with_p0_values_on_a_line_of_their_own",
+     {"--check-unsat"},
+     "p0 & <r1> ~ p0 & [r1] p2",
+     claim,
+     "ERROR: UNSATISFIABLE claim refuted by a model of 2 worlds\n"
+     "c s SATISFIABLE\nc v 2 2\nc v 0\nc v 2 0\nc v r w0 w1\nc c p0 1 -1\n",
+     0},
+    {"claim_after_a_model", {"--check-unsat"}, "p1", "s SATISFIABLE\nv 1 1\nv 1 0\n" + claim,
+     "ERROR: UNSATISFIABLE claim refuted by a model of 1 world\n"
+     "c s SATISFIABLE\nc v 1 1\nc v 1 0\n",
+     0},
+    {"undecided_within_the_budget", {"--status", "--check-unsat=1"}, pigeonholes(12), claim,
+     "UNKNOWN: UNSATISFIABLE claim not decided within 1 s\n", 21},
+    {"undecided_within_the_time_limit", {"--time-limit=1", "--check-unsat"}, pigeonholes(12),
+     claim, "UNKNOWN: UNSATISFIABLE claim not decided within 1 s\n", 0},
+    {"model_answers_unaffected", {"--check-unsat"}, "p1", "s SATISFIABLE\nv 1 1\nv 1 0\n",
+     "OK 1\n", 0},
+    {"claim_unchecked_without_the_option", {}, "<r1> p1 & <r1> ~ p1", claim, unchecked, 0},
+    {"claim_unchecked_for_a_defective_problem", {"--check-unsat"}, "p1 p2", claim,
+     "c PARSER: syntax error near token 'p2'\nc\n" + unchecked, 0},
+    {"claim_unchecked_without_a_formula", {"--check-unsat"}, "", claim, unchecked, 0},
+};
+
+class UnsatCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(UnsatCheck, PrintsTheOutcomeOfTheDecision) {
+    const CheckCase& row = GetParam();
+    TemporaryFile problem(row.problem, ".mod");
+    std::vector<std::string> arguments = row.options;
+    arguments.push_back(problem.path());
+    expectOutcome(runProgram(arguments, text(row.answer)), row.out, "", row.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, UnsatCheck, testing::ValuesIn(checkCases),
+                         [](const testing::TestParamInfo<CheckCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(UnsatCheckOption, TakesOnlyAWholeNumberOfSeconds) {
+    TemporaryFile problem("p1", ".mod");
+    RunResult result = runProgram({"--check-unsat=soon", problem.path()}, text(claim));
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("invalid budget 'soon'"), std::string::npos) << result.err;
+    EXPECT_EQ(result.status, 64);
+}
+
+} // namespace

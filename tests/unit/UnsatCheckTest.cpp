@@ -1,0 +1,60 @@
+// The check of an unsatisfiability claim reports what it decided, and refuses to print a model
+// that the evaluation does not confirm.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Formula.h"
+#include "ParsedFormula.h"
+#include "UnsatCheck.h"
+
+namespace {
+
+class UnsatCheckTest : public ParsedFormulaTest {
+  protected:
+    // The check of the formula decided against the normalised formula evaluated, and its output.
+    std::string check(const std::string& decided, const std::string& evaluated,
+                      VerdictClass& verdict) {
+        UnsatCheck unsatCheck(parseFormula(decided));
+        parseFormula(evaluated);
+        Formula::instance->simplify();
+        testing::internal::CaptureStdout();
+        verdict = unsatCheck.run(10, 0);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+struct CheckCase {
+    const char* name;
+    const char* decided;
+    const char* evaluated;
+    const char* out;
+    VerdictClass verdict;
+};
+
+TEST_F(UnsatCheckTest, PrintsAModelOnlyWhenTheEvaluationConfirmsIt) {
+    const CheckCase cases[] = {
+        {"refuted", "<r1> p1", "<r1> p1",
+         "ERROR: UNSATISFIABLE claim refuted by a model of 2 worlds\n"
+         "c s SATISFIABLE\nc v 1 2\nc v 0\nc v 1 0\nc v r w0 w1\n",
+         VerdictClass::unsatRefuted},
+        {"p0 given its values", "~ p0 & <r1> p0", "~ p0 & <r1> p0",
+         "ERROR: UNSATISFIABLE claim refuted by a model of 2 worlds\n"
+         "c s SATISFIABLE\nc v 1 2\nc v 0\nc v 0\nc v r w0 w1\nc c p0 -1 1\n",
+         VerdictClass::unsatRefuted},
+        // the decided formula is the one taken before the evaluated one replaced it
+        {"model that does not verify", "<r1> p1", "[r1] ~ p1 & <r1> true",
+         "UNKNOWN: UNSATISFIABLE claim check aborted: the model found does not verify "
+         "(an internal error)\n",
+         VerdictClass::unsatUndecided},
+        {"confirmed", "p1 & ~ p1", "p1 & ~ p1", "OK UNSATISFIABLE\n",
+         VerdictClass::unsatConfirmed},
+    };
+    for (const CheckCase& c : cases) {
+        VerdictClass verdict = VerdictClass::usage;
+        EXPECT_EQ(check(c.decided, c.evaluated, verdict), c.out) << c.name;
+        EXPECT_EQ(verdict, c.verdict) << c.name;
+    }
+}
+
+} // namespace
