@@ -52,7 +52,11 @@ ModalDecider::~ModalDecider() {
         level->solver.disconnect_terminator();
 }
 
+// Distances far apart share a solver, so that a deep formula does not take a solver per level;
+// the clauses of one level hold at every world, so sharing changes no answer.
 ModalDecider::Level& ModalDecider::levelAt(std::size_t distance) {
+    constexpr std::size_t mostLevels = 1024;
+    distance %= mostLevels;
     while (levels.size() <= distance) {
         levels.emplace_back(new Level);
         CaDiCaL::Solver& solver = levels.back()->solver;

@@ -232,6 +232,19 @@ TEST_F(ModalDeciderTest, WorldsAreNumberedFromTheRootAndSharedByEqualLabels) {
     EXPECT_TRUE(found.worlds[3].successors.empty());
 }
 
+// Deeper than the number of solvers, so that distances far apart share one.
+TEST_F(ModalDeciderTest, DecidesFormulasThousandsOfWorldsDeep) {
+    std::string diamonds, boxes;
+    for (int level = 0; level < 3000; ++level) {
+        diamonds += "<r1> ";
+        boxes += "[r1] ";
+    }
+    EXPECT_EQ(decideText(diamonds + "p1 & " + boxes + "~ p1"), Outcome::UNSATISFIABLE);
+    ASSERT_EQ(decideText(diamonds + "p1 & " + boxes + "p2"), Outcome::SATISFIABLE);
+    ASSERT_EQ(found.worlds.size(), 3001u);
+    EXPECT_EQ(found.worlds[3000].values.size(), 2u);
+}
+
 TEST_F(ModalDeciderTest, GivesUpBeyondItsLimits) {
     ModalDecider::Limits fewWorlds;
     fewWorlds.mostWorlds = 1;
