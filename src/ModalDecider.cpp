@@ -281,12 +281,13 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t dista
             successor.erase(std::unique(successor.begin(), successor.end()), successor.end());
             Label failedBelow;
             uint32_t reached = 0;
+            // every diamond is tried, so that one round learns all that this choice teaches
             if (satisfy(successor, distance + 1, failedBelow, reached) == Search::FAILED) {
                 learn(level, diamond, needed.boxes, failedBelow);
                 allReached = false;
-                break;
+            } else {
+                here.successors.push_back(reached);
             }
-            here.successors.push_back(reached);
         }
         if (!allReached)
             continue;
