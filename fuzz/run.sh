@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Usage: fuzz/run.sh SECONDS [TARGET...]
 # Builds the fuzz targets with clang++, makes the seed corpora if they are missing, and runs
-# each target (all three by default) for SECONDS on its corpus and dictionary. Exits non-zero
+# each target (all four by default) for SECONDS on its corpus and dictionary. Exits non-zero
 # when a target found anything: a crash, leak, timeout or out-of-memory input (kept with the log
 # under BUILD/artifacts/TARGET-TIME/, BUILD being build-fuzz or $MODALCHECK_FUZZ_BUILD), or a
 # non-zero exit of the fuzzer. MODALCHECK_FUZZ_FLAGS adds libFuzzer options (e.g. -fork=4).
 set -uo pipefail
 
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
-    echo "usage: $0 SECONDS [FormulaReaderFuzz|SolutionReaderFuzz|WholeRunFuzz...]" >&2
+    echo "usage: $0 SECONDS [FormulaReaderFuzz|SolutionReaderFuzz|WholeRunFuzz|DeciderFuzz...]" >&2
     exit 2
 fi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(FormulaReaderFuzz SolutionReaderFuzz WholeRunFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(FormulaReaderFuzz SolutionReaderFuzz WholeRunFuzz DeciderFuzz)
 
 for target in "${targets[@]}"; do
     case $target in
-    FormulaReaderFuzz | SolutionReaderFuzz | WholeRunFuzz) ;;
+    FormulaReaderFuzz | SolutionReaderFuzz | WholeRunFuzz | DeciderFuzz) ;;
     *) echo "unknown target $target" >&2; exit 2 ;;
     esac
 done
@@ -43,6 +43,7 @@ failed=0
 for target in "${targets[@]}"; do
     case $target in
     FormulaReaderFuzz) corpus=formula dict=formula.dict max_len=65536 ;;
+    DeciderFuzz) corpus=formula dict=formula.dict max_len=4096 ;;
     SolutionReaderFuzz) corpus=solution dict=solution.dict max_len=1048576 ;;
     WholeRunFuzz) corpus=run dict=run.dict max_len=65536 ;;
     esac

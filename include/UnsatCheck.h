@@ -22,10 +22,12 @@ class UnsatCheck {
     // lines after the verdict.
     VerdictClass run(unsigned budgetSeconds, unsigned timeLimitSeconds);
 
+    // Whether the answer, read as a solver's answer would be (p0 from its comment line), makes
+    // the normalised formula of Formula::instance true at world 0.
+    static bool verifies(const std::string& answer);
+
   private:
     NnfFormula formula;
-
-    static bool verifies(const std::string& answer);
 };
 
 #endif

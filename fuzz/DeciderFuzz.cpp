@@ -1,0 +1,78 @@
+// The bytes are a problem file: the decider runs on the formula they hold, within small limits,
+// and every model it finds must be an answer that the reader and the evaluation accept as
+// making the formula true.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Formula.h"
+#include "FormulaDepth.h"
+#include "LargeStackWorker.h"
+#include "ModalDecider.h"
+#include "ModelAnswer.h"
+#include "NnfFormula.h"
+#include "NodeArena.h"
+#include "Term.h"
+#include "UnsatCheck.h"
+#include "modal.h"
+#include "modal.tab.h"
+
+namespace {
+
+constexpr std::size_t mostWorlds = 5000;
+constexpr auto timeForOne = std::chrono::seconds(2);
+
+bool fitsTheStack(const Term* root) {
+    const std::size_t maximalLevels = FormulaDepth::maximalLevels();
+    return FormulaDepth::measure(root, maximalLevels) <= maximalLevels;
+}
+
+void decide(Formula* formula) {
+    NnfFormula decided = NnfFormula::fromTerm(formula->root);
+    ModalDecider decider(decided);
+    ModalDecider::Limits limits;
+    limits.deadline = std::chrono::steady_clock::now() + timeForOne;
+    limits.mostWorlds = mostWorlds;
+    const ModalDecider::Outcome outcome = decider.decide(limits);
+    formula->simplify();
+    if (outcome != ModalDecider::Outcome::SATISFIABLE || !fitsTheStack(formula->root))
+        return;
+    const DecidedModel& model = decider.model();
+    for (const DecidedModel::World& world : model.worlds)
+        for (uint32_t successor : world.successors)
+            if (successor >= model.worlds.size()) {
+                std::fprintf(stderr, "an edge leads to world %u of %zu\n", successor,
+                             model.worlds.size());
+                std::abort();
+            }
+    if (!UnsatCheck::verifies(ModelAnswer::text(model, decided.hasAtom(0)))) {
+        std::fprintf(stderr, "the model found does not verify\n");
+        std::abort();
+    }
+}
+
+int decideFormula(const uint8_t* data, std::size_t size) {
+    // fmemopen refuses an empty buffer, and an empty problem file holds no formula
+    std::FILE* in = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : nullptr;
+    if (in == nullptr)
+        return 0;
+    yyin = in;
+    yyrestart();
+    const int parsed = yyparse();
+    std::fclose(in);
+    yyin = nullptr;
+    Formula* formula = Formula::instance;
+    if (parsed == 0 && formula->root != nullptr && fitsTheStack(formula->root))
+        decide(formula);
+    formula->forgetRoot();
+    NodeArena::reset();
+    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    return LargeStackWorker::run([&] { return decideFormula(data, size); });
+}
