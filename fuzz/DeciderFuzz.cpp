@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Formula.h"
+#include "FormulaBytes.h"
 #include "FormulaDepth.h"
 #include "LargeStackWorker.h"
 #include "ModalDecider.h"
@@ -16,8 +17,6 @@
 #include "NodeArena.h"
 #include "Term.h"
 #include "UnsatCheck.h"
-#include "modal.h"
-#include "modal.tab.h"
 
 namespace {
 
@@ -54,15 +53,7 @@ void decide(Formula* formula) {
 }
 
 int decideFormula(const uint8_t* data, std::size_t size) {
-    // fmemopen refuses an empty buffer, and an empty problem file holds no formula
-    std::FILE* in = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : nullptr;
-    if (in == nullptr)
-        return 0;
-    yyin = in;
-    yyrestart();
-    const int parsed = yyparse();
-    std::fclose(in);
-    yyin = nullptr;
+    const int parsed = parseFormulaBytes(data, size);
     Formula* formula = Formula::instance;
     if (parsed == 0 && formula->root != nullptr && fitsTheStack(formula->root))
         decide(formula);

@@ -7,13 +7,12 @@
 #include <cstdlib>
 
 #include "Formula.h"
+#include "FormulaBytes.h"
 #include "FormulaDepth.h"
 #include "LargeStackWorker.h"
 #include "NodeArena.h"
 #include "Term.h"
 #include "TreeInvariants.h"
-#include "modal.h"
-#include "modal.tab.h"
 
 namespace {
 
@@ -22,17 +21,9 @@ constexpr std::size_t maximalArenaBytesPerByte = 256;
 constexpr std::size_t fixedArenaBytes = 65536;
 
 int readFormula(const uint8_t* data, std::size_t size) {
-    // fmemopen refuses an empty buffer; an empty problem file is read from /dev/null instead.
-    std::FILE* in = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r")
-                             : std::fopen("/dev/null", "r");
-    if (in == nullptr)
+    const int parsed = parseFormulaBytes(data, size);
+    if (parsed < 0)
         return 0;
-    yyin = in;
-    yyrestart();
-    const int parsed = yyparse();
-    std::fclose(in);
-    yyin = nullptr;
-
     Formula* formula = Formula::instance;
     const std::size_t maximalLevels = FormulaDepth::maximalLevels();
     if (parsed != 3 && formula->root != nullptr &&
