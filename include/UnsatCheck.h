@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_UNSATCHECK_H
 #define MODALCHECK_UNSATCHECK_H
 
+#include <cstddef>
 #include <string>
 
 #include "NnfFormula.h"
@@ -13,8 +14,11 @@ class Term;
 // each on a verdict line of its own.
 class UnsatCheck {
   public:
-    // The formula as the reader built it, taken before the normalisation passes rewrite it.
-    explicit UnsatCheck(const Term* root);
+    static constexpr std::size_t defaultMostWorlds = 1000000;
+
+    // The formula as the reader built it, taken before the normalisation passes rewrite it; the
+    // search gives up once it has built mostWorlds worlds.
+    explicit UnsatCheck(const Term* root, std::size_t mostWorlds = defaultMostWorlds);
 
     // Decides within the budget, and stops in time for the run's time limit (0: no limit for
     // either). A model found is first read back as an answer and evaluated on the normalised
@@ -28,6 +32,7 @@ class UnsatCheck {
 
   private:
     NnfFormula formula;
+    std::size_t mostWorlds;
 };
 
 #endif

@@ -38,7 +38,8 @@ int descriptorOf(const std::string& text) {
 
 } // namespace
 
-UnsatCheck::UnsatCheck(const Term* root) : formula(NnfFormula::fromTerm(root)) {}
+UnsatCheck::UnsatCheck(const Term* root, std::size_t mostWorlds)
+    : formula(NnfFormula::fromTerm(root)), mostWorlds(mostWorlds) {}
 
 // The answer goes through the same reader and evaluation as a solver's answer would.
 bool UnsatCheck::verifies(const std::string& answer) {
@@ -56,6 +57,7 @@ bool UnsatCheck::verifies(const std::string& answer) {
 
 VerdictClass UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) {
     ModalDecider::Limits limits;
+    limits.mostWorlds = mostWorlds;
     const auto now = std::chrono::steady_clock::now();
     unsigned seconds = budgetSeconds;
     if (timeLimitSeconds != 0 && (budgetSeconds == 0 || timeLimitSeconds <= budgetSeconds)) {
@@ -74,8 +76,8 @@ VerdictClass UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) 
         Report::verdict("UNKNOWN: UNSATISFIABLE claim not decided within %u s\n", seconds);
         return VerdictClass::unsatUndecided;
     case ModalDecider::Outcome::TOO_MANY_WORLDS:
-        Report::verdict("UNKNOWN: UNSATISFIABLE claim not decided: a model would need more "
-                        "than %zu worlds\n",
+        Report::verdict("UNKNOWN: UNSATISFIABLE claim not decided: the search reached %zu "
+                        "worlds\n",
                         limits.mostWorlds);
         return VerdictClass::unsatUndecided;
     case ModalDecider::Outcome::SATISFIABLE:

@@ -14,8 +14,9 @@ class UnsatCheckTest : public ParsedFormulaTest {
   protected:
     // The check of the formula decided against the normalised formula evaluated, and its output.
     std::string check(const std::string& decided, const std::string& evaluated,
-                      VerdictClass& verdict) {
-        UnsatCheck unsatCheck(parseFormula(decided));
+                      VerdictClass& verdict,
+                      std::size_t mostWorlds = UnsatCheck::defaultMostWorlds) {
+        UnsatCheck unsatCheck(parseFormula(decided), mostWorlds);
         parseFormula(evaluated);
         Formula::instance->simplify();
         testing::internal::CaptureStdout();
@@ -55,6 +56,13 @@ TEST_F(UnsatCheckTest, PrintsAModelOnlyWhenTheEvaluationConfirmsIt) {
         EXPECT_EQ(check(c.decided, c.evaluated, verdict), c.out) << c.name;
         EXPECT_EQ(verdict, c.verdict) << c.name;
     }
+}
+
+TEST_F(UnsatCheckTest, GivesUpOnAModelBeyondItsSize) {
+    VerdictClass verdict = VerdictClass::usage;
+    EXPECT_EQ(check("<r1> <r1> p1", "<r1> <r1> p1", verdict, 2),
+              "UNKNOWN: UNSATISFIABLE claim not decided: the search reached 2 worlds\n");
+    EXPECT_EQ(verdict, VerdictClass::unsatUndecided);
 }
 
 } // namespace
