@@ -36,7 +36,7 @@ struct Ending {
     int status;
 };
 
-enum class Phase { formula, solution, evaluation };
+enum class Phase { formula, solution, evaluation, decision };
 
 // The state a previous run in the same process may have left behind.
 void forgetEarlierRuns() {
@@ -140,6 +140,8 @@ std::string outOfMemoryPlace(Phase phase, const Kripke& model) {
         return "while reading the formula";
     case Phase::evaluation:
         return "while evaluating the formula";
+    case Phase::decision:
+        return "while deciding the formula";
     case Phase::solution:
         break;
     }
@@ -163,7 +165,7 @@ void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
 // The answer's claim that the formula is unsatisfiable, decided within the time limit.
 Ending checkUnsatisfiability(UnsatCheck& check, const RunOptions& options,
                              const Verifier::Options& environment, Phase& phase) {
-    phase = Phase::evaluation;
+    phase = Phase::decision;
     prepareTimeLimit(options, VerdictClass::unsatUndecided);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);

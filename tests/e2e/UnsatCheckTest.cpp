@@ -100,4 +100,17 @@ TEST(UnsatCheckOption, TakesOnlyAWholeNumberOfSeconds) {
     EXPECT_EQ(result.status, 64);
 }
 
+// The benchmark formula whose model has 896082 worlds needs more than a gigabyte to decide.
+TEST(UnsatCheckOption, RunsOutOfMemoryWithAMessageOfItsOwn) {
+    if (builtWithAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs more address space than any such limit";
+    if (!testWrapper().empty())
+        GTEST_SKIP() << "a wrapper needs address space of its own";
+    const std::string formula = sourcePath(
+        "tests/data/benchmarks/formulas/p-qbf-cnfSSS-K4-C50-V16-D6.1.dfg.asc.intohylo");
+    const std::size_t fourHundredMegabytes = 400000000;
+    expectOutcome(runProgram({"--check-unsat", formula}, text(claim), fourHundredMegabytes), "",
+                  "modalcheck: out of memory while deciding the formula\n", 4);
+}
+
 } // namespace
