@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "DecidedModel.h"
@@ -24,8 +23,9 @@ class ModalDecider {
     enum class Outcome { UNSATISFIABLE, SATISFIABLE, OUT_OF_TIME, TOO_MANY_WORLDS };
 
     struct Limits {
-        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-        std::size_t mostWorlds = 1000000; // a model that grows beyond is given up
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point deadline = Clock::time_point::max();
+        std::size_t mostWorlds = 1000000; // the search gives up once it has built as many
     };
 
     explicit ModalDecider(const NnfFormula& formula);
@@ -47,7 +47,6 @@ class ModalDecider {
         std::vector<uint32_t> diamonds;
     };
     class Deadline;
-
     struct Level;
 
     const NnfFormula& formula;

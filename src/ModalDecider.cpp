@@ -3,7 +3,6 @@
 #include <cadical.hpp>
 
 #include <algorithm>
-#include <deque>
 #include <unordered_map>
 
 namespace {

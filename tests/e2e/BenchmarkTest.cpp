@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Benchmarks, BenchmarkStatus, testing::ValuesIn(filesWit
 TEST(Benchmarks, EveryRealUnsatisfiabilityClaimIsConfirmed) {
     for (const char* name :
          {"k_branch_p.0001", "k_lin_p.0010", "k_path_p.0002", "k_ph_p.0001", "k_poly_p.0002"}) {
-        RunResult result =
-            runProgram({"--status", "--check-unsat", benchmarks + "/formulas/" + name + ".intohylo"},
-                       Stdin{Stdin::File, benchmarks + "/solutions/" + name + ".sol"});
+        const std::string formula = benchmarks + "/formulas/" + name + ".intohylo";
+        RunResult result = runProgram({"--status", "--check-unsat", formula},
+                                      Stdin{Stdin::File, benchmarks + "/solutions/" + name + ".sol"});
         expectOutcome(result, "OK UNSATISFIABLE\n", "", 1, name);
     }
 }
