@@ -3,8 +3,9 @@
 # formula, each answered by a bare unsatisfiability claim, then on the real unsatisfiable
 # answers. Prints per file the whole-process wall time, the outcome and whether it matches the
 # status in the file's name ("_p." unsatisfiable, "_n." satisfiable; "-" where the name says
-# nothing, or for the multimodal kn/ variants, read with one relation), then the share of the
-# files read whole that were decided within 1, 10 and 60 seconds.
+# nothing, or for the multimodal kn/ variants, read with one relation), the time of the same run
+# without the option (which reads the formula and reports the claim unchecked) and the ratio of
+# the two, then the share of the files read whole that were decided within 1, 10 and 60 seconds.
 #   bench/decide.sh [BUDGET_SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,11 +40,14 @@ expected_of() {
     esac
 }
 
-printf '%-66s %9s  %-14s %-14s %s\n' file seconds outcome expected match
+printf '%-62s %8s %8s %8s  %-14s %-14s %s\n' file seconds unchecked ratio outcome expected match
 read_whole=0 within1=0 within10=0 within60=0 wrong=0
 while IFS= read -r name; do
     line=$("$measure" "$claim" "$modalcheck" "--check-unsat=$budget" "$formulas/$name")
     seconds=$(echo "$line" | cut -d' ' -f1)
+    unchecked=$("$measure" "$claim" "$modalcheck" "$formulas/$name" | cut -d' ' -f1)
+    ratio=$(awk -v a="$seconds" -v b="$unchecked" \
+        'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')
     outcome=$(outcome_of "$(echo "$line" | cut -d' ' -f4-)")
     expected=$(expected_of "$name")
     match=-
@@ -51,7 +55,8 @@ while IFS= read -r name; do
         match=yes
         [ "$outcome" = "$expected" ] || { match=NO; wrong=$((wrong + 1)); }
     fi
-    printf '%-66s %9s  %-14s %-14s %s\n' "$name" "$seconds" "$outcome" "$expected" "$match"
+    printf '%-62s %8s %8s %8s  %-14s %-14s %s\n' "$name" "$seconds" "$unchecked" "$ratio" \
+        "$outcome" "$expected" "$match"
     [ "$outcome" = unread ] && continue
     read_whole=$((read_whole + 1))
     if [ "$outcome" != undecided ]; then
@@ -71,6 +76,6 @@ for answer in "$solutions"/*.sol; do
     grep -q "s UNSATISFIABLE" "$answer" || continue
     name=$(basename "$answer" .sol)
     line=$("$measure" "$answer" "$modalcheck" "--check-unsat=$budget" "$formulas/$name.intohylo")
-    printf '%-66s %9s  %s\n' "$name" "$(echo "$line" | cut -d' ' -f1)" \
+    printf '%-62s %8s  %s\n' "$name" "$(echo "$line" | cut -d' ' -f1)" \
         "$(echo "$line" | cut -d' ' -f4-)"
 done
