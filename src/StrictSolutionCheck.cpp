@@ -194,11 +194,11 @@ bool StrictSolutionCheck::checkValuation(std::string_view body) {
             }
             closed = true;
         } else if (variable > nbVariables) {
-            shapeDefect = Defect{nbLines, token->column,
-                                 "the header declares " + std::to_string(nbVariables) +
-                                     " variables: a literal lies between -" +
-                                     std::to_string(nbVariables) + " and " +
-                                     std::to_string(nbVariables)};
+            shapeDefect =
+                Defect{nbLines, token->column,
+                       "the header declares " + std::to_string(nbVariables) +
+                           " variables: a literal lies between -" + std::to_string(nbVariables) +
+                           " and " + std::to_string(nbVariables)};
             break;
         } else {
             variablesOfWorld.emplace_back(variable, token->column);
