@@ -1,14 +1,12 @@
 #ifndef MODALCHECK_STRICTSOLUTIONCHECK_H
 #define MODALCHECK_STRICTSOLUTIONCHECK_H
 
+#include "RepeatedVariables.h"
+#include "SolutionLineObserver.h"
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-#include "SolutionLineObserver.h"
 
 // Refuses the first line of a solution that is not written exactly in the answer format:
 //   answer    ::= { comment } status-line, anywhere once, and for "s SATISFIABLE":
@@ -50,7 +48,8 @@ class StrictSolutionCheck : public SolutionLineObserver {
     uint64_t nbVariables = 0;
     uint64_t nbWorlds = 0;
     uint64_t nbValuationLines = 0;
-    std::vector<std::pair<uint64_t, uint64_t>> variablesOfWorld; // (variable, column), reused
+    uint64_t nbBytes = 0; // of the lines so far
+    RepeatedVariables repeats;
 
     bool refuse(uint64_t column, std::string expected); // on the current line
     bool refuseAtEnd(std::string expected);

@@ -1,7 +1,5 @@
 #include "StrictSolutionCheck.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr uint64_t largestCount = 2147483647; // what the reader's numbers can hold
@@ -91,6 +89,7 @@ std::string StrictSolutionCheck::verdictLine() const {
 
 bool StrictSolutionCheck::acceptLine(std::string_view line) {
     ++nbLines;
+    nbBytes += line.size();
     const std::string_view body = bodyOf(line);
     if (body.empty())
         return refuse(1, "a line starts with c (a comment), s (the status) or v (values)");
@@ -167,56 +166,65 @@ bool StrictSolutionCheck::checkHeader(std::string_view body) {
 }
 
 // valuation ::= "v" { literal } "0"
+// One pass over the bytes: this is the check's hot loop, as valuation lines are most of an
+// answer.
 bool StrictSolutionCheck::checkValuation(std::string_view body) {
     const uint64_t world = nbValuationLines++;
-    ValueTokens tokens(body);
-    variablesOfWorld.clear();
+    repeats.startLine(nbBytes);
+    const char* const first = body.data();
+    const char* const end = first + body.size();
+    auto columnOf = [first](const char* at) { return uint64_t(at - first) + 1; };
     std::optional<Defect> shapeDefect; // the first defect other than a repeated variable
+    std::optional<RepeatedVariables::Place> repeated;
     bool closed = false;
-    while (const std::optional<Token> token = tokens.next()) {
+    for (const char* at = first + 1;;) {
+        while (at != end && *at == ' ')
+            ++at;
+        if (at == end)
+            break;
+        const char* const token = at;
         if (closed) {
-            shapeDefect = Defect{nbLines, token->column, "nothing follows the closing 0"};
+            shapeDefect = Defect{nbLines, columnOf(token), "nothing follows the closing 0"};
             break;
         }
-        const bool negative = token->text[0] == '-';
-        const std::size_t digitsStart = negative ? 1 : 0;
-        const std::size_t end = digitsEnd(token->text, digitsStart);
-        if (end == digitsStart || end != token->text.size()) {
-            shapeDefect = Defect{nbLines, token->column + end,
+        const bool negative = *at == '-';
+        at += negative;
+        const char* const digits = at;
+        uint64_t variable = 0;
+        for (unsigned digit; at != end && (digit = unsigned(*at) - '0') <= 9; ++at)
+            variable = variable > nbVariables ? variable : variable * 10 + digit;
+        if (at == digits || (at != end && *at != ' ')) {
+            shapeDefect = Defect{nbLines, columnOf(at),
                                  "a literal is an integer, digits after an optional minus sign"};
             break;
         }
-        const uint64_t variable = valueOf(token->text.substr(digitsStart), nbVariables);
         if (variable == 0) {
             if (negative) {
-                shapeDefect = Defect{nbLines, token->column, "the closing 0 has no sign"};
+                shapeDefect = Defect{nbLines, columnOf(token), "the closing 0 has no sign"};
                 break;
             }
             closed = true;
         } else if (variable > nbVariables) {
             shapeDefect =
-                Defect{nbLines, token->column,
+                Defect{nbLines, columnOf(token),
                        "the header declares " + std::to_string(nbVariables) +
                            " variables: a literal lies between -" + std::to_string(nbVariables) +
                            " and " + std::to_string(nbVariables)};
             break;
-        } else {
-            variablesOfWorld.emplace_back(variable, token->column);
+        } else if (repeats.add(variable, columnOf(token))) {
+            repeated = RepeatedVariables::Place{variable, columnOf(token)};
+            break;
         }
     }
-    if (!shapeDefect && !closed)
-        shapeDefect = Defect{nbLines, tokens.endColumn(), "a valuation line ends with 0"};
+    if (!shapeDefect && !repeated && !closed)
+        shapeDefect = Defect{nbLines, columnOf(end), "a valuation line ends with 0"};
 
-    // A repeated variable is placed at its second appearance; the defect furthest left wins.
-    std::stable_sort(variablesOfWorld.begin(), variablesOfWorld.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::optional<std::pair<uint64_t, uint64_t>> repeated;
-    for (std::size_t i = 1; i < variablesOfWorld.size(); ++i)
-        if (variablesOfWorld[i].first == variablesOfWorld[i - 1].first &&
-            (!repeated || variablesOfWorld[i].second < repeated->second))
-            repeated = variablesOfWorld[i];
-    if (repeated && (!shapeDefect || repeated->second < shapeDefect->column))
-        return refuse(repeated->second, "variable " + std::to_string(repeated->first) +
+    // A repetition is placed at its second appearance; the defect furthest left wins.
+    if (std::optional<RepeatedVariables::Place> untabled = repeats.leftmostUntabled())
+        if (!repeated || untabled->column < repeated->column)
+            repeated = untabled;
+    if (repeated && (!shapeDefect || repeated->column < shapeDefect->column))
+        return refuse(repeated->column, "variable " + std::to_string(repeated->variable) +
                                             " already has a value in world " +
                                             std::to_string(world));
     if (shapeDefect) {

@@ -108,6 +108,8 @@ std::vector<Defect> defects() {
          "variable 1 already has a value in world 0"},
         {"variable_with_both_signs", {"v 2 2", "v 0"}, "v 2 -1 -2 0", status, 8,
          "variable 2 already has a value in world 1"},
+        {"large_variable_twice", {"v 2147483647 2"}, "v 2147483647 5 2147483647 0", afterWorld0,
+         16, "variable 2147483647 already has a value in world 0"},
         {"repetition_before_other_defect", header, "v 2 2 x", afterWorld0, 5,
          "variable 2 already has a value in world 0"},
         {"literal_after_closing_zero", header, "v 1 0 2", afterWorld0, 7, afterZero},
