@@ -4,6 +4,7 @@ namespace {
 
 constexpr uint64_t largestCount = 2147483647; // what the reader's numbers can hold
 
+const char lineKind[] = "a line starts with c (a comment), s (the status) or v (values)";
 const char satisfiableText[] = "s SATISFIABLE";
 const char unsatisfiableText[] = "s UNSATISFIABLE";
 
@@ -92,7 +93,7 @@ bool StrictSolutionCheck::acceptLine(std::string_view line) {
     nbBytes += line.size();
     const std::string_view body = bodyOf(line);
     if (body.empty())
-        return refuse(1, "a line starts with c (a comment), s (the status) or v (values)");
+        return refuse(1, lineKind);
     switch (body[0]) {
     case 'c':
         return body.size() == 1 || body[1] == ' '
@@ -103,7 +104,7 @@ bool StrictSolutionCheck::acceptLine(std::string_view line) {
     case 'v':
         return checkValueLine(body);
     default:
-        return refuse(1, "a line starts with c (a comment), s (the status) or v (values)");
+        return refuse(1, lineKind);
     }
 }
 
