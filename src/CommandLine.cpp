@@ -152,7 +152,7 @@ void CommandLine::printHelp(const char* invocationName) {
         "      --strict             refuse an answer that is not exactly in the answer format,\n"
         "                           naming the line and column of its first defect\n"
         "      --no-parser-limit    let the formula hold any number of pending symbols\n"
-        "                           (the default stops at 10000)\n"
+        "                           (by default at most 9999)\n"
         "      --atom-letter=LETTER the letter atoms are written with: p (the default) or v\n"
         "\n"
         "Options come before PROBLEM; \"--\" ends them. Exit statuses with --status:\n"
