@@ -9,6 +9,7 @@
 #include "DeterministicRandom.h"
 #include "Kripke.h"
 #include "ModelText.h"
+#include "Report.h"
 #include "SolutionObserverPair.h"
 #include "StrictSolutionCheck.h"
 
@@ -72,13 +73,17 @@ std::string wellFormedAnswer(DeterministicRandom& random, Written& written) {
     return text;
 }
 
-// Reads text into model through a descriptor, whatever the outcome.
+// Reads text into model through a descriptor, whatever the outcome; what the reader reports
+// is kept off standard output.
 std::optional<int> readSolution(Kripke& model, const std::string& text) {
+    std::string messages, verdicts;
+    Report::collect(&messages, &verdicts);
     int fd = memfd_create("solution", 0);
     EXPECT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
     lseek(fd, 0, SEEK_SET);
     std::optional<int> rejected = model.parseSolutionFile(fd);
     close(fd);
+    Report::collect(nullptr, nullptr);
     return rejected;
 }
 
@@ -116,6 +121,43 @@ TEST(StrictSolutionCheck, RandomWellFormedAnswersAreAcceptedAndReadAsWritten) {
         ++nbModels;
     }
     EXPECT_GT(nbModels, 2000);
+}
+
+// Bytes changed at random in well-formed answers: every defect found lies within the answer
+// (or on the line just after it, for what the end shows), and the reading ends refused.
+TEST(StrictSolutionCheck, DefectsOfDamagedAnswersLieWithinThem) {
+    DeterministicRandom random(7);
+    const char replacements[] = {' ', '\t', '\r', '\n', '0', '9', '-',  '+',
+                                 'v', 'w',  'r',  's',  'c', 'x', '\0', '\xff'};
+    int nbRefused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Written written;
+        std::string text = wellFormedAnswer(random, written);
+        for (uint32_t changes = 1 + random.below(3); changes > 0; --changes)
+            text[random.below(uint32_t(text.size()))] =
+                replacements[random.below(sizeof replacements)];
+        StrictSolutionCheck check;
+        Kripke model;
+        model.lineObserver = &check;
+        readSolution(model, text);
+        if (!check.defect())
+            continue;
+        ++nbRefused;
+        EXPECT_EQ(model.outcome, Kripke::Outcome::refused) << text;
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+            lines.push_back(text.substr(start, end - start));
+            start = end;
+        }
+        const StrictSolutionCheck::Defect& defect = *check.defect();
+        ASSERT_GE(defect.line, 1u) << text;
+        ASSERT_LE(defect.line, lines.size() + 1) << text;
+        const std::size_t length = defect.line <= lines.size() ? lines[defect.line - 1].size() : 0;
+        EXPECT_GE(defect.column, 1u) << text;
+        EXPECT_LE(defect.column, length + 1) << text;
+    }
+    EXPECT_GT(nbRefused, 1500);
 }
 
 // Feeds lines to a check directly, as the reader would.
