@@ -1,22 +1,23 @@
 #ifndef MODALCHECK_STRICTSOLUTIONCHECK_H
 #define MODALCHECK_STRICTSOLUTIONCHECK_H
 
-#include "RepeatedVariables.h"
-#include "SolutionLineObserver.h"
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "RepeatedVariables.h"
+#include "SolutionLineObserver.h"
+
 // Refuses the first line of a solution that is not written exactly in the answer format:
-//   answer    ::= { comment } status-line, anywhere once, and for "s SATISFIABLE":
-//                 header, nbWorlds valuation lines, then edge lines
-//   comment   ::= "c" [ " " ... ]
+//   answer    ::= one status line and, when it says "s SATISFIABLE", the value lines header,
+//                 nbWorlds valuations, then edges; comment lines anywhere
+//   comment   ::= "c" [ " " anything ]
 //   status    ::= "s SATISFIABLE" | "s UNSATISFIABLE"
-//   header    ::= "v" nbVariables nbWorlds          two numbers, nbWorlds positive
-//   valuation ::= "v" { literal } "0"              literals within +-nbVariables, no variable
-//                                                  twice
-//   edge      ::= "v" "r" "w"source "w"target        both worlds below nbWorlds
+//   header    ::= "v" nbVariables nbWorlds       two counts, nbWorlds positive
+//   valuation ::= "v" { literal } "0"            literals within -nbVariables..nbVariables,
+//                                                no variable twice
+//   edge      ::= "v" "r" "w"source "w"target    both worlds below nbWorlds
 // Tokens are separated by one or more spaces; spaces may end a line, and so may CR LF.
 class StrictSolutionCheck : public SolutionLineObserver {
   public:
