@@ -5,7 +5,7 @@
 //   2  "#" [^\n]* "\n"            skip (a comment; it needs its line feed)
 //   3  "true"                     VALUE true
 //   4  "false"                    VALUE false
-//   5  "p" [0-9]+                 IDENTIFIER
+//   5  "p" [0-9]+                 IDENTIFIER (the letter is scannerAtomLetter)
 //   6  "~"                        NOT
 //   7  "&"                        AND
 //   8  "|"                        OR
@@ -40,6 +40,7 @@
 FILE* yyin = nullptr;
 char yytext[YYLMAX];
 int scannerExitStatus = 0;
+char scannerAtomLetter = 'p';
 
 namespace {
 
@@ -118,6 +119,8 @@ Match matchAngle() {
 }
 
 Match matchAt(int first) {
+    if (first == static_cast<unsigned char>(scannerAtomLetter))
+        return matchIdentifier();
     switch (first) {
     case ' ':
     case '\t':
@@ -130,8 +133,6 @@ Match matchAt(int first) {
         return matchWord("true", TOKEN, VALUE);
     case 'f':
         return matchWord("false", TOKEN, VALUE);
-    case 'p':
-        return matchIdentifier();
     case '~':
         return {1, TOKEN, NOT};
     case '&':

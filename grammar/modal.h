@@ -14,6 +14,10 @@ int yylex();
 
 extern int scannerExitStatus; // status the run ends with after SCANNER_HALTED
 
+// The letter atoms are written with, 'p' unless set before scanning; it must start no other
+// token ('p' or 'v').
+extern char scannerAtomLetter;
+
 void yyrestart(); // forgets all input and state, so another file can be scanned from its start
 
 #endif

@@ -23,9 +23,10 @@
 // The binary operators bind equally and group to the right, except that an implication
 // directly followed by another "->" is reduced first, which groups such chains to the left.
 // The stack holds one entry for the start and one for every symbol read and not yet combined
-// into its parent; a symbol that would become entry number 10000 exhausts it. The chain
-// productions of one symbol (IDENTIFIER to PropositionalVariable, NOT to UnaryBoolOperator, ...)
-// replace an entry in place, so they are applied at once.
+// into its parent; a symbol that would become entry number 10000 exhausts it, unless the limit
+// is lifted (then only memory bounds it). The chain productions of one symbol (IDENTIFIER to
+// PropositionalVariable, NOT to UnaryBoolOperator, ...) replace an entry in place, so they are
+// applied at once.
 
 #include "modal.tab.h"
 
@@ -42,6 +43,7 @@
 #include "modal.h"
 
 YYSTYPE yylval;
+bool parserStackLimited = true;
 
 namespace {
 
@@ -265,7 +267,7 @@ class Parser {
     }
 
     Step push(int token) {
-        if (stack.size() + 1 >= maximalDepth) {
+        if (parserStackLimited && stack.size() + 1 >= maximalDepth) {
             if (token == IDENTIFIER)
                 std::free(yylval.text);
             return Step::Exhausted;

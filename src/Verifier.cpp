@@ -16,6 +16,7 @@
 #include "Kripke.h"
 #include "NodeArena.h"
 #include "Report.h"
+#include "StrictSolutionCheck.h"
 #include "Term.h"
 #include "TimeLimit.h"
 #include "UnsatCheck.h"
@@ -162,6 +163,18 @@ void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
                        byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
 }
 
+// How the problem file is read: the atom letter and the parser's stack limit.
+void applyReadingOptions(const RunOptions& options) {
+    scannerAtomLetter = options.atomLetter;
+    parserStackLimited = options.parserLimit;
+}
+
+// Under --strict, the first defect of a refused solution is the verdict.
+void reportMalformed(const Kripke& model, const StrictSolutionCheck& strictCheck) {
+    if (model.outcome == Kripke::Outcome::refused && strictCheck.defect())
+        Report::verdict("%s", strictCheck.verdictLine().c_str());
+}
+
 // The answer's claim that the formula is unsatisfiable, decided within the time limit.
 Ending checkUnsatisfiability(UnsatCheck& check, const RunOptions& options,
                              const Verifier::Options& environment, Phase& phase) {
@@ -178,6 +191,7 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
               Phase& phase) {
     bool problemDefective = false;
     phase = Phase::formula;
+    applyReadingOptions(options);
     std::optional<UnsatCheck> unsatCheck;
     if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective,
                                                   options.checkUnsat ? &unsatCheck : nullptr))
@@ -188,12 +202,17 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     const int fd = openSolution(options, environment.solutionFd, opened);
     if (fd < 0 && opened == false && !options.solutionPath.empty() && options.solutionPath != "-")
         return Ending{VerdictClass::usage, -2};
+    StrictSolutionCheck strictCheck;
+    if (options.strict)
+        model.lineObserver = &strictCheck;
     model.reportsUnsatisfiable = !unsatCheck;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
+    model.lineObserver = nullptr;
     if (opened)
         close(fd);
     if (rejected && model.outcome == Kripke::Outcome::unsatisfiable && unsatCheck)
         return checkUnsatisfiability(*unsatCheck, options, environment, phase);
+    reportMalformed(model, strictCheck);
     if (rejected)
         return Ending{problemDefective ? VerdictClass::defectiveProblem
                                        : endingOf(model.outcome).verdict,
