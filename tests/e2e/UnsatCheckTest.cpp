@@ -92,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, UnsatCheck, testing::ValuesIn(checkCases),
                              return info.param.name;
                          });
 
+TEST(UnsatCheckOption, IsInTheHelpWithItsStatuses) {
+    const RunResult result = runProgram({"--help"}, text(""));
+    for (const char* line :
+         {"      --check-unsat[=SECONDS]\n",
+          "                           unsatisfiable, within SECONDS (default 60; 0: no budget)\n",
+          "  1 unsatisfiability confirmed, 11 refuted, 21 undecided (--check-unsat),\n"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST(UnsatCheckOption, TakesOnlyAWholeNumberOfSeconds) {
     TemporaryFile problem("p1", ".mod");
     RunResult result = runProgram({"--check-unsat=soon", problem.path()}, text(claim));
