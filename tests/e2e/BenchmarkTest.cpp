@@ -122,7 +122,7 @@ TEST(Benchmarks, EverySolverAnswerGivesItsVerdict) {
 
 // The families named after their status in K: "_p." unsatisfiable, "_n." satisfiable. The
 // multimodal variants in kn/ are left out: read with one relation, a satisfiable one may lose
-// its models (kn/k_branch_n.0002 does).
+// its models.
 std::vector<std::string> filesWithKnownStatus() {
     std::vector<std::string> names;
     for (const std::string& name : formulaFiles())
