@@ -23,7 +23,7 @@ class JsonReport {
 
     void collectOutput(); // from now on Report's lines are kept here instead of printed
     void add(const std::string& name, nlohmann::ordered_json value); // a field of its own
-    void setEnding(VerdictClass verdict, int status); // "class" and "status"
+    void setEnding(VerdictClass verdict, int status);                // "class" and "status"
     void noteEvaluation(int checkResult); // a result other than true adds the failure record
 
     // The whole object on one line, ended by a line feed.

@@ -17,8 +17,8 @@ namespace {
 
 // The names of the failure record's codes, by code.
 constexpr const char* reasonNames[] = {
-    "none",      "opposite-value", "no-value",  "no-witness", "or-false-and-unknown",
-    "or-all-unknown", "and-unknown", "not-a-world",
+    "none",           "opposite-value", "no-value",    "no-witness", "or-false-and-unknown",
+    "or-all-unknown", "and-unknown",    "not-a-world",
 };
 
 // The lines of a text, without their line feeds.
@@ -111,8 +111,7 @@ std::string JsonReport::build(const Kripke& model, const std::string& verdictTex
     object["messages"] = linesOf(messages);
     object["failure"] = evaluatedUntrue ? failureRecord() : ordered_json();
     object["declared"] = {{"variables", model.nbVariables}, {"worlds", model.nbWorlds}};
-    object["read"] = {{"valuationLines", model.nbValuationLines},
-                      {"edgeLines", model.nbEdgeLines}};
+    object["read"] = {{"valuationLines", model.nbValuationLines}, {"edgeLines", model.nbEdgeLines}};
     object["seconds"] = std::round(seconds * 1e6) / 1e6;
     if (added.is_object())
         for (const auto& field : added.items())

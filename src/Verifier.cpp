@@ -152,8 +152,8 @@ void prepareTimeLimit(const RunOptions& options, VerdictClass verdict, const Kri
                       JsonReport* json) {
     const bool byClass = options.exitStatusTellsVerdict;
     const int status = byClass ? statusOf(verdict) : 0;
-    std::string text =
-        "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" + std::to_string(options.timeLimitSeconds) + " s)\n";
+    std::string text = "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
+                       std::to_string(options.timeLimitSeconds) + " s)\n";
     if (json != nullptr) {
         json->setEnding(verdict, status);
         text = json->timeLimitText(model, text, options.timeLimitSeconds);
@@ -192,10 +192,8 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
         TimeLimit::arm(options.timeLimitSeconds);
     const int result = Formula::instance->checkFormula(model);
     const VerdictClass verdict = printVerdict(result, model);
-    if (json != nullptr) {
-        TimeLimit::disarm(); // the object is written whole, or the time limit's object instead
+    if (json != nullptr)
         json->noteEvaluation(result);
-    }
     return Ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
 }
 
@@ -212,7 +210,9 @@ int finish(const Ending& ending, bool exitStatusTellsVerdict) {
 // Writes the run's one JSON object; an ending of its own when there is no memory for it.
 Ending writeJson(JsonReport& json, const Ending& ending, bool exitStatusTellsVerdict,
                  const Kripke& model) {
-    json.setEnding(ending.verdict, exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status);
+    TimeLimit::disarm(); // the object is written whole, or the time limit's object instead
+    json.setEnding(ending.verdict,
+                   exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status);
     try {
         const std::string text = json.text(model);
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -30,8 +30,7 @@ void addExamples(const std::vector<std::string>& lines, std::vector<Example>& ex
     }
 }
 
-std::vector<std::string> linesBetween(const std::string& text, std::size_t begin,
-                                      std::size_t end) {
+std::vector<std::string> linesBetween(const std::string& text, std::size_t begin, std::size_t end) {
     std::vector<std::string> lines;
     while (begin < end) {
         const std::size_t next = text.find('\n', begin);
@@ -119,8 +118,7 @@ void expectExamplesHold(const std::vector<Example>& examples) {
 }
 
 TEST(ReadmeExamples, EveryConsoleExampleHolds) {
-    const std::vector<Example> examples =
-        markdownExamples(readWholeFile(sourcePath("README.md")));
+    const std::vector<Example> examples = markdownExamples(readWholeFile(sourcePath("README.md")));
     EXPECT_GE(examples.size(), 35u) << "the examples were not all found";
     expectExamplesHold(examples);
 }

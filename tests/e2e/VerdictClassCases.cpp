@@ -2,8 +2,8 @@
 // --format=json names, and what stays as it was without them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -26,12 +26,14 @@ struct ClassCase {
     std::string problem;     // the problem file's text, unless problemPath is given
     std::string problemPath; // a path as it stands, relative to the source tree when not absolute
     Stdin input;
-    int defaultStatus;  // without --status
-    int classStatus;    // with --status
+    int defaultStatus; // without --status
+    int classStatus;   // with --status
     std::string className;
 };
 
-void PrintTo(const ClassCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ClassCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 Stdin example(const std::string& name) {
     return Stdin{Stdin::File, sourcePath("examples/" + name)};
@@ -45,8 +47,7 @@ const ClassCase cases[] = {
     {"Incorrect", boxAndDiamond, "", example("box-and-diamond-wrong.sol"), 0, 10, "incorrect"},
     {"Unknown", boxAndDiamond, "", example("box-and-diamond-unknown.sol"), 0, 20, "unknown"},
     {"UnknownWithoutARoot", "", "", text(p1Model), 0, 20, "unknown"},
-    {"UnsatisfiableClaim", boxAndDiamond, "", example("unsatisfiable.sol"), 0, 30,
-     "not-checkable"},
+    {"UnsatisfiableClaim", boxAndDiamond, "", example("unsatisfiable.sol"), 0, 30, "not-checkable"},
     {"NoModel", "p1", "", model("v 0 0\n"), 0, 30, "not-checkable"},
     {"NotMarkedSatisfiable", "p1", "", text("v 1 1\nv 1 0\n"), 0, 30, "not-checkable"},
     {"LexerRejection", "p1 & x", "", text(p1Model), 255, 40, "defective-problem"},
@@ -55,8 +56,7 @@ const ClassCase cases[] = {
      "defective-problem"},
     {"ParserLimit", repeat("(", 9998) + "p1" + repeat(")", 9998), "", text(p1Model), 0, 40,
      "defective-problem"},
-    {"TooDeep", "p1" + repeat(" -> p1", 4000000), "", text(p1Model), 3, 40,
-     "defective-problem"},
+    {"TooDeep", "p1" + repeat(" -> p1", 4000000), "", text(p1Model), 3, 40, "defective-problem"},
     {"ProblemFileMissing", "", "/nonexistent/problem.mod", text(p1Model), 1, 40,
      "defective-problem"},
     {"ProblemFileUnreadable", "", "examples", text(p1Model), 2, 40, "defective-problem"},
