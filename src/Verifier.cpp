@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "Formula.h"
 #include "FormulaDepth.h"
+#include "JsonReport.h"
 #include "Kripke.h"
 #include "NodeArena.h"
 #include "Report.h"
@@ -148,11 +149,17 @@ std::string outOfMemoryPlace(Phase phase, const Kripke& model) {
 }
 
 // What the run prints and ends with should the time limit be reached.
-void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
+void prepareTimeLimit(const RunOptions& options, VerdictClass verdict, const Kripke& model,
+                      JsonReport* json) {
     const bool byClass = options.exitStatusTellsVerdict;
-    TimeLimit::prepare("UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
-                           std::to_string(options.timeLimitSeconds) + " s)\n",
-                       byClass ? statusOf(verdict) : 0,
+    const int status = byClass ? statusOf(verdict) : 0;
+    std::string text = "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
+                       std::to_string(options.timeLimitSeconds) + " s)\n";
+    if (json != nullptr) {
+        json->setEnding(verdict, status);
+        text = json->timeLimitText(model, text, options.timeLimitSeconds);
+    }
+    TimeLimit::prepare(std::move(text), status,
                        byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
 }
 
@@ -170,7 +177,7 @@ void reportMalformed(const Kripke& model, const StrictSolutionCheck& strictCheck
 
 // The formula against the solution, once the command line is known.
 Ending verify(const RunOptions& options, const Verifier::Options& environment, Kripke& model,
-              Phase& phase) {
+              Phase& phase, JsonReport* json) {
     bool problemDefective = false;
     phase = Phase::formula;
     applyReadingOptions(options);
@@ -196,11 +203,16 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
                       *rejected};
 
     phase = Phase::evaluation;
-    if (problemDefective)
-        prepareTimeLimit(options, VerdictClass::defectiveProblem);
+    if (problemDefective || json != nullptr)
+        prepareTimeLimit(options,
+                         problemDefective ? VerdictClass::defectiveProblem : VerdictClass::unknown,
+                         model, json);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);
-    const VerdictClass verdict = printVerdict(Formula::instance->checkFormula(model), model);
+    const int result = Formula::instance->checkFormula(model);
+    const VerdictClass verdict = printVerdict(result, model);
+    if (json != nullptr)
+        json->noteEvaluation(result);
     return Ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
 }
 
@@ -212,6 +224,22 @@ int finish(const Ending& ending, bool exitStatusTellsVerdict) {
         return exitStatusTellsVerdict ? statusOf(VerdictClass::resourceError) : unwrittenStatus;
     }
     return exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status;
+}
+
+// Writes the run's one JSON object; an ending of its own when there is no memory for it.
+Ending writeJson(JsonReport& json, const Ending& ending, bool exitStatusTellsVerdict,
+                 const Kripke& model) {
+    TimeLimit::disarm(); // the object is written whole, or the time limit's object instead
+    json.setEnding(ending.verdict,
+                   exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status);
+    try {
+        const std::string text = json.text(model);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return ending;
+    } catch (const std::bad_alloc&) {
+        std::fputs("modalcheck: out of memory while writing the report\n", stderr);
+        return Ending{VerdictClass::resourceError, outOfMemoryStatus};
+    }
 }
 
 } // namespace
@@ -240,17 +268,24 @@ int Verifier::run(int argc, char** argv, const Options& environment) {
         return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : -1;
     }
 
-    prepareTimeLimit(options, VerdictClass::unknown);
     Kripke model;
+    std::optional<JsonReport> json;
+    if (options.json) {
+        json.emplace();
+        json->collectOutput();
+    }
     Phase phase = Phase::formula;
     Ending ending{VerdictClass::usage, 0};
     try {
-        ending = verify(options, environment, model, phase);
+        prepareTimeLimit(options, VerdictClass::unknown, model, json ? &*json : nullptr);
+        ending = verify(options, environment, model, phase, json ? &*json : nullptr);
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
         std::fprintf(stderr, "modalcheck: out of memory %s\n",
                      outOfMemoryPlace(phase, model).c_str());
         ending = Ending{VerdictClass::resourceError, outOfMemoryStatus};
     }
+    if (json)
+        ending = writeJson(*json, ending, options.exitStatusTellsVerdict, model);
     return finish(ending, options.exitStatusTellsVerdict);
 }
