@@ -1,6 +1,8 @@
 #ifndef MODALCHECK_BOOLEANOPERATION_H
 #define MODALCHECK_BOOLEANOPERATION_H
 
+#include <cstdint>
+
 #include "Operation.h"
 
 // An n-ary conjunction (O_AND) or disjunction (O_OR).
@@ -11,7 +13,8 @@ class BooleanOperation : public Operation {
 
     void propagateInfoAboutModalChains(unsigned& counter) override;
     void display(FILE* out) const override;
-    int checkBranch(const Kripke& model, unsigned world) const override;
+    using Term::checkBranch;
+    int checkBranch(Evaluation& evaluation, uint32_t world) const override;
     void boolAssociation() override;
     void boxLifting() override;
     void pushNegationInwards() override;

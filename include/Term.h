@@ -9,6 +9,7 @@
 
 #include "ArenaAllocator.h"
 
+class Evaluation;
 class Kripke;
 
 // Check results, as returned by checkBranch and Formula::checkFormula.
@@ -34,18 +35,22 @@ class Term {
     bool negated = false;                                // the node stands negated
     Term* parent = nullptr;                              // the node that adopted this one last
     uint32_t chainLength = 0;                            // equal modal operators from here down
+    // Where an evaluation that reuses results keeps this node's; given before each such
+    // evaluation to the operands of modal operations that hold one themselves.
+    uint32_t resultSlot = NO_RESULT_SLOT;
+    static constexpr uint32_t NO_RESULT_SLOT = UINT32_MAX;
 
     // The failure record: where the last failure seen by the evaluation happened.
     static const Term* nodeReason;
     static uint32_t worldReason;
     static int code;
-    static uint64_t nbRecordWrites; // every write of the record counts, for reused results
 
     virtual ~Term();
     virtual void addChild(Term* child);                           // append and adopt
     virtual void propagateInfoAboutModalChains(unsigned& counter); // sets chainLength below
     virtual void display(FILE* out) const;                        // formula syntax, no newline
-    virtual int checkBranch(const Kripke& model, unsigned world) const; // CHECK_* at world
+    virtual int checkBranch(Evaluation& evaluation, uint32_t world) const; // CHECK_* at world
+    int checkBranch(const Kripke& model, uint32_t world) const; // afresh, nothing reused
     virtual void boolAssociation();     // dissolves same-operator children into their parent
     virtual void boxLifting();          // merges boxes under AND, diamonds under OR
     virtual void pushNegationInwards(); // negation normal form
@@ -62,9 +67,6 @@ class Term {
     Term() = default;
     Term(const Term&) = delete;
     Term& operator=(const Term&) = delete;
-
-    // Every write of the failure record sets all three fields and counts in nbRecordWrites.
-    static void record(const Term* node, uint32_t world, int failureCode);
 };
 
 #endif

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Evaluation.h"
+
 namespace {
 
 bool isOperationWith(const Term* node, operator_t op) {
@@ -96,14 +98,14 @@ void BooleanOperation::display(FILE* out) const {
     std::fputc(')', out);
 }
 
-int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
+int BooleanOperation::checkBranch(Evaluation& evaluation, uint32_t world) const {
     bool someUnknown = false;
     if (op == O_OR) {
         if (children.empty())
             return CHECK_FALSE;
         bool someFalse = false;
         for (const Term* child : children) {
-            const int result = child->checkBranch(model, world);
+            const int result = child->checkBranch(evaluation, world);
             if (result == CHECK_TRUE)
                 return CHECK_TRUE;
             if (result == CHECK_FALSE)
@@ -113,11 +115,11 @@ int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
         }
         if (!someUnknown)
             return CHECK_FALSE;
-        record(this, world, someFalse ? CODE_OR_FALSE_AND_UNKNOWN : CODE_OR_ALL_UNKNOWN);
+        evaluation.record(this, world, someFalse ? CODE_OR_FALSE_AND_UNKNOWN : CODE_OR_ALL_UNKNOWN);
         return CHECK_UNKNOWN;
     }
     for (const Term* child : children) {
-        const int result = child->checkBranch(model, world);
+        const int result = child->checkBranch(evaluation, world);
         if (result == CHECK_FALSE)
             return CHECK_FALSE;
         if (result == CHECK_UNKNOWN)
@@ -125,7 +127,7 @@ int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
     }
     if (!someUnknown)
         return CHECK_TRUE;
-    record(this, world, CODE_AND_UNKNOWN);
+    evaluation.record(this, world, CODE_AND_UNKNOWN);
     return CHECK_UNKNOWN;
 }
 

@@ -1,8 +1,9 @@
 #include "Formula.h"
 
+#include "Evaluation.h"
 #include "Kripke.h"
-#include "ModalOperation.h"
-#include "ResultCache.h"
+#include "ResultSlots.h"
+#include "ResultStore.h"
 #include "Term.h"
 
 Formula* Formula::instance = new Formula();
@@ -27,12 +28,13 @@ int Formula::checkFormula(const Kripke& model, bool reuseResults) const {
     if (root == nullptr)
         return CHECK_UNKNOWN;
     // Results are only kept at shared worlds; where none is, there is nothing to reuse.
-    if (!reuseResults || !model.hasSharedWorld())
+    const uint32_t nbSlots = reuseResults && model.hasSharedWorld() ? ResultSlots::assign(root) : 0;
+    if (nbSlots == 0)
         return root->checkBranch(model, 0);
-    ResultCache results;
-    ModalOperation::results = &results;
-    const int result = root->checkBranch(model, 0);
-    ModalOperation::results = nullptr;
+    ResultStore results(model.nbWorlds, nbSlots);
+    Evaluation evaluation(model, &results);
+    const int result = root->checkBranch(evaluation, 0);
+    evaluation.replayLastRecord();
     return result;
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Evaluation.h"
 #include "NodeArena.h"
 #include "PropositionalVariable.h"
 
 const Term* Term::nodeReason = nullptr;
 uint32_t Term::worldReason = 0;
 int Term::code = CODE_NONE;
-uint64_t Term::nbRecordWrites = 0;
 
 Term::~Term() = default;
 
@@ -22,8 +22,13 @@ void Term::propagateInfoAboutModalChains(unsigned&) {}
 
 void Term::display(FILE*) const {}
 
-int Term::checkBranch(const Kripke&, unsigned) const {
+int Term::checkBranch(Evaluation&, uint32_t) const {
     return CHECK_UNKNOWN;
+}
+
+int Term::checkBranch(const Kripke& model, uint32_t world) const {
+    Evaluation afresh(model);
+    return checkBranch(afresh, world);
 }
 
 void Term::boolAssociation() {}
@@ -84,10 +89,3 @@ void* Term::operator new(std::size_t size) {
 }
 
 void Term::operator delete(void*) noexcept {}
-
-void Term::record(const Term* node, uint32_t world, int failureCode) {
-    nodeReason = node;
-    worldReason = world;
-    code = failureCode;
-    ++nbRecordWrites;
-}

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "ModelText.h"
-#include "ResultCache.h"
 #include "DeterministicRandom.h"
+#include "Evaluation.h"
+#include "ResultSlots.h"
+#include "ResultStore.h"
 #include "TreeHelpers.h"
 #include "Variable.h"
 
@@ -20,46 +22,73 @@ namespace {
 class CountingLeaf : public Variable {
   public:
     static uint64_t nbChecks;
-    int checkBranch(const Kripke&, unsigned) const override {
+    using Term::checkBranch;
+    int checkBranch(Evaluation&, uint32_t) const override {
         ++nbChecks;
         return CHECK_TRUE;
     }
 };
 uint64_t CountingLeaf::nbChecks = 0;
 
-TEST(ResultCacheTest, FindsWhatWasInserted) {
-    ResultCache cache;
-    std::vector<char> nodes(3000); // distinct addresses standing in for nodes
-    auto nodeAt = [&](std::size_t i) { return reinterpret_cast<const Term*>(&nodes[i]); };
-    EXPECT_EQ(cache.find(nodeAt(0), 0), nullptr);
-    EXPECT_EQ(cache.capacity(), 0u);
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        for (uint32_t world : {0u, 1u, 4000000000u}) {
-            ResultCache::Entry entry;
-            entry.node = nodeAt(i);
-            entry.world = world;
-            entry.result = static_cast<int8_t>((i + world) % 3);
-            entry.recordNode = nodeAt((i + 1) % nodes.size());
-            entry.recordWorld = world + 1;
-            entry.recordCode = static_cast<int8_t>(i % 8);
-            cache.insert(entry);
+TEST(ResultStoreTest, FindsWhatWasKept) {
+    const uint32_t nbWorlds = 5000, nbSlots = 700; // rows cross the blocks' bounds
+    ResultStore store(nbWorlds, nbSlots);
+    EXPECT_FALSE(store.find(0, 0).found);
+    auto resultOf = [](uint32_t world, uint32_t slot) { return int((world + slot) % 3); };
+    auto wroteOf = [](uint32_t world, uint32_t slot) { return (world * 7 + slot) % 5 == 0; };
+    auto isKept = [](uint32_t world, uint32_t slot) { return (world + 3 * slot) % 4 == 0; };
+    for (uint32_t world = 1; world < nbWorlds; world += 3)
+        for (uint32_t slot = 0; slot < nbSlots; ++slot)
+            if (isKept(world, slot))
+                store.keep(world, slot, resultOf(world, slot), wroteOf(world, slot));
+    uint64_t nbKept = 0;
+    for (uint32_t world = 0; world < nbWorlds; ++world)
+        for (uint32_t slot = 0; slot < nbSlots; ++slot) {
+            const ResultStore::Kept kept = store.find(world, slot);
+            const bool expected = world % 3 == 1 && isKept(world, slot);
+            ASSERT_EQ(kept.found, expected) << world << " " << slot;
+            if (!expected)
+                continue;
+            ++nbKept;
+            EXPECT_EQ(kept.result, resultOf(world, slot));
+            EXPECT_EQ(kept.wroteRecord, wroteOf(world, slot));
         }
-    EXPECT_EQ(cache.nbEntries(), 3 * nodes.size());
-    EXPECT_GE(cache.capacity(), 2 * cache.nbEntries());
-    EXPECT_EQ(cache.capacity() & (cache.capacity() - 1), 0u);
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        for (uint32_t world : {0u, 1u, 4000000000u}) {
-            const ResultCache::Entry* entry = cache.find(nodeAt(i), world);
-            ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(entry->node, nodeAt(i));
-            EXPECT_EQ(entry->world, world);
-            EXPECT_EQ(entry->result, static_cast<int8_t>((i + world) % 3));
-            EXPECT_EQ(entry->recordNode, nodeAt((i + 1) % nodes.size()));
-            EXPECT_EQ(entry->recordWorld, world + 1);
-            EXPECT_EQ(entry->recordCode, static_cast<int8_t>(i % 8));
-        }
-    EXPECT_EQ(cache.find(nodeAt(0), 2), nullptr);
-    EXPECT_EQ(cache.find(nullptr, 0), nullptr);
+    EXPECT_EQ(store.nbKept(), nbKept);
+    EXPECT_EQ(store.nbRows(), (nbWorlds + 1) / 3);
+}
+
+// A world reached once per row, a result kept only at its first slot: only the blocks holding
+// those results are allocated, not the rows they belong to.
+TEST(ResultStoreTest, AllocatesOnlyBlocksWhereResultsAreKept) {
+    const uint32_t nbWorlds = 1000, nbSlots = 100000;
+    ResultStore store(nbWorlds, nbSlots);
+    for (uint32_t world = 0; world < nbWorlds; ++world)
+        store.keep(world, 0, CHECK_TRUE, false);
+    EXPECT_EQ(store.nbRows(), nbWorlds);
+    EXPECT_EQ(store.nbBlocks(), nbWorlds);
+    EXPECT_TRUE(store.find(nbWorlds - 1, 0).found);
+    EXPECT_FALSE(store.find(nbWorlds - 1, 1).found);
+}
+
+TEST(ResultSlotsTest, ChoosesOperandsThatHoldAModalOperation) {
+    using namespace tree;
+    Term* literal = p(1);
+    Term* clause = disj({p(2), negate(p(2))});
+    ModalOperation* inner = diamond(p(3));
+    Term* mixed = conj({p(4), inner});
+    Term* root = conj({box(literal), box(clause), diamond(mixed), box(box(constant(true)))});
+    EXPECT_EQ(ResultSlots::assign(root), 2u);
+    EXPECT_EQ(literal->resultSlot, Term::NO_RESULT_SLOT);
+    EXPECT_EQ(clause->resultSlot, Term::NO_RESULT_SLOT);
+    EXPECT_EQ(inner->resultSlot, Term::NO_RESULT_SLOT); // a conjunct, not an operand
+    EXPECT_NE(mixed->resultSlot, Term::NO_RESULT_SLOT);
+    EXPECT_NE(root->children[3]->children[0]->resultSlot, Term::NO_RESULT_SLOT);
+    EXPECT_NE(mixed->resultSlot, root->children[3]->children[0]->resultSlot);
+    // a second tree clears what the first was given
+    Term* again = box(clause);
+    literal->resultSlot = 9;
+    EXPECT_EQ(ResultSlots::assign(again), 0u);
+    EXPECT_EQ(clause->resultSlot, Term::NO_RESULT_SLOT);
 }
 
 // World 0, then nbLayers layers of width worlds, each world linked to every world of the next.
@@ -91,13 +120,15 @@ class ReuseTest : public TreeFixture {
     }
 };
 
-TEST_F(ReuseTest, LayeredGraphEvaluatesEachLeafWorldOnce) {
+// The box above the leaf is kept at each world of the last layer but one; the leaf, not kept,
+// is evaluated once per edge into the last layer.
+TEST_F(ReuseTest, LayeredGraphEvaluatesEachLeafOncePerEdge) {
     model::read(kripke, layeredModel(12, 8, "1"));
     Term* root = nestedBoxes(12, new CountingLeaf());
     annotateChains(root);
     CountingLeaf::nbChecks = 0;
     EXPECT_EQ(check(root, true), CHECK_TRUE);
-    EXPECT_EQ(CountingLeaf::nbChecks, 8u); // afresh it would be 8^12
+    EXPECT_EQ(CountingLeaf::nbChecks, 64u); // afresh it would be 8^12
 }
 
 TEST_F(ReuseTest, AfreshTheWorkIsTheProductOfTheSuccessorCounts) {
@@ -109,7 +140,7 @@ TEST_F(ReuseTest, AfreshTheWorkIsTheProductOfTheSuccessorCounts) {
     EXPECT_EQ(CountingLeaf::nbChecks, 27u);
     CountingLeaf::nbChecks = 0;
     EXPECT_EQ(check(root, true), CHECK_TRUE);
-    EXPECT_EQ(CountingLeaf::nbChecks, 3u);
+    EXPECT_EQ(CountingLeaf::nbChecks, 9u); // once per edge into the last layer
 }
 
 // The disjunction is true at world 4 and at 5, each time after p1 failed there; its second
@@ -132,23 +163,22 @@ TEST_F(ReuseTest, TreeShapedModelStoresNothing) {
     model::read(kripke, solution({"1", "1", "1", "1"}, {{0, 1}, {0, 2}, {2, 3}, {1, 9}}));
     Term* root = box(conj({diamond(p(1)), box(box(p(1)))}));
     annotateChains(root);
-    ResultCache results;
-    ModalOperation::results = &results;
-    const int result = root->checkBranch(kripke, 0);
-    ModalOperation::results = nullptr;
-    EXPECT_EQ(result, CHECK_UNKNOWN);
-    EXPECT_EQ(results.capacity(), 0u);
+    ResultStore results(kripke.nbWorlds, ResultSlots::assign(root));
+    Evaluation evaluation(kripke, &results);
+    EXPECT_EQ(root->checkBranch(evaluation, 0), CHECK_UNKNOWN);
+    EXPECT_EQ(results.nbKept(), 0u);
+    EXPECT_EQ(results.nbBlocks(), 0u);
 }
 
 TEST_F(ReuseTest, StoresOnlyNodesAtSharedWorlds) {
     model::read(kripke, layeredModel(3, 2, "1"));
     Term* root = nestedBoxes(3, p(1));
     annotateChains(root);
-    ResultCache results;
-    ModalOperation::results = &results;
-    EXPECT_EQ(root->checkBranch(kripke, 0), CHECK_TRUE);
-    ModalOperation::results = nullptr;
-    EXPECT_EQ(results.nbEntries(), 4u); // the box at layer 2, the literal at layer 3
+    ResultStore results(kripke.nbWorlds, ResultSlots::assign(root));
+    Evaluation evaluation(kripke, &results);
+    EXPECT_EQ(root->checkBranch(evaluation, 0), CHECK_TRUE);
+    EXPECT_EQ(results.nbKept(), 2u); // the box at the two worlds of layer 2, not the literal
+    EXPECT_EQ(results.nbRows(), 2u);
 }
 
 // Ten times: a forks to b and c, both lead to d alone, d leads to the next a. Below b and c the

@@ -1,0 +1,27 @@
+#include "Evaluation.h"
+
+int Evaluation::checkKept(const Term* node, uint32_t world) {
+    const ResultStore::Kept kept = results->find(world, node->resultSlot);
+    if (kept.found) {
+        if (kept.wroteRecord) {
+            replayPending = true;
+            replayNode = node;
+            replayWorld = world;
+            ++nbRecordChanges;
+        }
+        return kept.result;
+    }
+    const uint64_t nbChangesBefore = nbRecordChanges;
+    const int result = node->checkBranch(*this, world);
+    results->keep(world, node->resultSlot, result, nbRecordChanges != nbChangesBefore);
+    return result;
+}
+
+// Each pass evaluates a node that a reuse stood for; a reuse within it names a node below, so
+// the loop ends within the depth of the tree, and costs at most what the reuses saved.
+void Evaluation::replayLastRecord() {
+    while (replayPending) {
+        replayPending = false;
+        replayNode->checkBranch(*this, replayWorld);
+    }
+}
