@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_BOOLEANOPERATION_H
 #define MODALCHECK_BOOLEANOPERATION_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Operation.h"
@@ -15,7 +16,7 @@ class BooleanOperation : public Operation {
     void display(FILE* out) const override;
     using Term::checkBranch;
     int checkBranch(Evaluation& evaluation, uint32_t world) const override;
-    void boolAssociation() override;
+    std::size_t associateBooleans() override;
     void boxLifting() override;
     void pushNegationInwards() override;
 };

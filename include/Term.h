@@ -51,7 +51,7 @@ class Term {
     virtual void display(FILE* out) const;                        // formula syntax, no newline
     virtual int checkBranch(Evaluation& evaluation, uint32_t world) const; // CHECK_* at world
     int checkBranch(const Kripke& model, uint32_t world) const; // afresh, nothing reused
-    virtual void boolAssociation();     // dissolves same-operator children into their parent
+    void boolAssociation() { associateBooleans(); } // same-operator children into parent
     virtual void boxLifting();          // merges boxes under AND, diamonds under OR
     virtual void pushNegationInwards(); // negation normal form
     virtual void orderChildren();       // sorts every child list by address (creation order)
@@ -62,6 +62,10 @@ class Term {
 
     static void* operator new(std::size_t size);
     static void operator delete(void* node) noexcept;
+
+    // boolAssociation at this node; returns how many entries its flattenings passed over (0:
+    // everything below is flat), so that a flattening above examines this node again.
+    virtual std::size_t associateBooleans();
 
   protected:
     Term() = default;

@@ -76,8 +76,8 @@ int ModalOperation::checkBranch(Evaluation& evaluation, uint32_t world) const {
     return CHECK_TRUE;
 }
 
-void ModalOperation::boolAssociation() {
-    children[0]->boolAssociation();
+std::size_t ModalOperation::associateBooleans() {
+    return children[0]->associateBooleans();
 }
 
 void ModalOperation::boxLifting() {

@@ -3,9 +3,8 @@
 #include <new>
 
 ResultStore::ResultStore(uint32_t nbWorlds, uint32_t nbSlots)
-    : nbSlots(nbSlots),
-      rowOfWorld(static_cast<uint32_t*>(std::calloc(nbWorlds == 0 ? 1 : nbWorlds,
-                                                    sizeof(uint32_t)))) {
+    : nbSlots(nbSlots), rowOfWorld(static_cast<uint32_t*>(
+                            std::calloc(nbWorlds == 0 ? 1 : nbWorlds, sizeof(uint32_t)))) {
     if (rowOfWorld == nullptr)
         throw std::bad_alloc();
 }

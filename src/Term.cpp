@@ -31,7 +31,9 @@ int Term::checkBranch(const Kripke& model, uint32_t world) const {
     return checkBranch(afresh, world);
 }
 
-void Term::boolAssociation() {}
+std::size_t Term::associateBooleans() {
+    return 0;
+}
 
 void Term::boxLifting() {}
 
