@@ -35,9 +35,10 @@ class Term {
     bool negated = false;                                // the node stands negated
     Term* parent = nullptr;                              // the node that adopted this one last
     uint32_t chainLength = 0;                            // equal modal operators from here down
-    // Where an evaluation that reuses results keeps this node's; given before each such
-    // evaluation to the operands of modal operations that hold one themselves.
-    uint32_t resultSlot = NO_RESULT_SLOT;
+    // The node is a modal operation or adopted one below it, maybe since moved away.
+    bool holdsModal = false;
+    // Where the results of this node are kept, while a ResultStore keeps some.
+    mutable uint32_t resultSlot = NO_RESULT_SLOT;
     static constexpr uint32_t NO_RESULT_SLOT = UINT32_MAX;
 
     // The failure record: where the last failure seen by the evaluation happened.

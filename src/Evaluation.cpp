@@ -1,7 +1,7 @@
 #include "Evaluation.h"
 
 int Evaluation::checkKept(const Term* node, uint32_t world) {
-    const ResultStore::Kept kept = results->find(world, node->resultSlot);
+    const ResultStore::Kept kept = results->find(node, world);
     if (kept.found) {
         if (kept.wroteRecord) {
             replayPending = true;
@@ -13,7 +13,7 @@ int Evaluation::checkKept(const Term* node, uint32_t world) {
     }
     const uint64_t nbChangesBefore = nbRecordChanges;
     const int result = node->checkBranch(*this, world);
-    results->keep(world, node->resultSlot, result, nbRecordChanges != nbChangesBefore);
+    results->keep(node, world, result, nbRecordChanges != nbChangesBefore);
     return result;
 }
 

@@ -2,7 +2,6 @@
 
 #include "Evaluation.h"
 #include "Kripke.h"
-#include "ResultSlots.h"
 #include "ResultStore.h"
 #include "Term.h"
 
@@ -28,10 +27,9 @@ int Formula::checkFormula(const Kripke& model, bool reuseResults) const {
     if (root == nullptr)
         return CHECK_UNKNOWN;
     // Results are only kept at shared worlds; where none is, there is nothing to reuse.
-    const uint32_t nbSlots = reuseResults && model.hasSharedWorld() ? ResultSlots::assign(root) : 0;
-    if (nbSlots == 0)
+    if (!reuseResults || !model.hasSharedWorld())
         return root->checkBranch(model, 0);
-    ResultStore results(model.nbWorlds, nbSlots);
+    ResultStore results(model.nbWorlds);
     Evaluation evaluation(model, &results);
     const int result = root->checkBranch(evaluation, 0);
     evaluation.replayLastRecord();

@@ -11,6 +11,7 @@ ModalOperation::ModalOperation(Term* operand, operator_t op) : Operation(op) {
     children.reserve(1);
     addChild(operand);
     relation = 1;
+    holdsModal = true;
 }
 
 ModalOperation::~ModalOperation() = default;

@@ -2,22 +2,30 @@
 
 #include <new>
 
-ResultStore::ResultStore(uint32_t nbWorlds, uint32_t nbSlots)
-    : nbSlots(nbSlots), rowOfWorld(static_cast<uint32_t*>(
-                            std::calloc(nbWorlds == 0 ? 1 : nbWorlds, sizeof(uint32_t)))) {
+#include "Term.h"
+
+ResultStore::ResultStore(uint32_t nbWorlds)
+    : rowOfWorld(
+          static_cast<uint32_t*>(std::calloc(nbWorlds == 0 ? 1 : nbWorlds, sizeof(uint32_t)))) {
     if (rowOfWorld == nullptr)
         throw std::bad_alloc();
 }
 
-ResultStore::Kept ResultStore::find(uint32_t world, uint32_t slot) const {
+ResultStore::~ResultStore() {
+    for (const Term* node : nodes)
+        node->resultSlot = Term::NO_RESULT_SLOT;
+}
+
+ResultStore::Kept ResultStore::find(const Term* node, uint32_t world) const {
     const uint32_t row = rowOfWorld[world];
-    if (row == 0)
+    if (row == 0 || node->resultSlot == Term::NO_RESULT_SLOT)
         return {false, 0, false};
-    const uint64_t pair = uint64_t(row - 1) * nbSlots + slot;
-    const uint64_t* block = blocks[pair >> blockShift].get();
-    if (block == nullptr)
+    const Column& column = columns[node->resultSlot];
+    const uint32_t blockIndex = (row - 1) >> blockShift;
+    if (blockIndex >= column.size() || column[blockIndex] == nullptr)
         return {false, 0, false};
-    const uint64_t inBlock = pair & (pairsPerBlock - 1);
+    const uint64_t* block = column[blockIndex].get();
+    const uint32_t inBlock = (row - 1) & (rowsPerBlock - 1);
     const unsigned stored = block[inBlock / 32] >> (2 * (inBlock % 32)) & 3;
     if (stored == 0)
         return {false, 0, false};
@@ -25,27 +33,27 @@ ResultStore::Kept ResultStore::find(uint32_t world, uint32_t slot) const {
     return {true, int(stored) - 1, wrote};
 }
 
-void ResultStore::keep(uint32_t world, uint32_t slot, int result, bool wroteRecord) {
+void ResultStore::keep(const Term* node, uint32_t world, int result, bool wroteRecord) {
     uint32_t& row = rowOfWorld[world];
-    if (row == 0) {
+    if (row == 0)
         row = ++nbRowsUsed;
-        const uint64_t nbPairs = uint64_t(nbRowsUsed) * nbSlots;
-        blocks.resize(std::size_t((nbPairs + pairsPerBlock - 1) >> blockShift));
+    if (node->resultSlot == Term::NO_RESULT_SLOT) {
+        columns.emplace_back();
+        nodes.push_back(node);
+        node->resultSlot = uint32_t(columns.size() - 1);
     }
-    const uint64_t pair = uint64_t(row - 1) * nbSlots + slot;
-    std::unique_ptr<uint64_t[]>& block = blocks[pair >> blockShift];
-    if (block == nullptr)
+    Column& column = columns[node->resultSlot];
+    const uint32_t blockIndex = (row - 1) >> blockShift;
+    if (blockIndex >= column.size())
+        column.resize(std::size_t(blockIndex) + 1);
+    std::unique_ptr<uint64_t[]>& block = column[blockIndex];
+    if (block == nullptr) {
         block.reset(new uint64_t[blockWords]());
-    const uint64_t inBlock = pair & (pairsPerBlock - 1);
+        ++nbBlocksAllocated;
+    }
+    const uint32_t inBlock = (row - 1) & (rowsPerBlock - 1);
     block[inBlock / 32] |= uint64_t(result + 1) << (2 * (inBlock % 32));
     if (wroteRecord)
         block[resultWords + inBlock / 64] |= uint64_t(1) << (inBlock % 64);
     ++nbPairsKept;
-}
-
-std::size_t ResultStore::nbBlocks() const {
-    std::size_t nbAllocated = 0;
-    for (const auto& block : blocks)
-        nbAllocated += block != nullptr;
-    return nbAllocated;
 }

@@ -16,6 +16,7 @@ Term::~Term() = default;
 void Term::addChild(Term* child) {
     children.push_back(child);
     child->parent = this;
+    holdsModal = holdsModal || child->holdsModal;
 }
 
 void Term::propagateInfoAboutModalChains(unsigned&) {}

@@ -7,7 +7,6 @@
 #include "ModelText.h"
 #include "DeterministicRandom.h"
 #include "Evaluation.h"
-#include "ResultSlots.h"
 #include "ResultStore.h"
 #include "TreeHelpers.h"
 #include "Variable.h"
@@ -30,65 +29,75 @@ class CountingLeaf : public Variable {
 };
 uint64_t CountingLeaf::nbChecks = 0;
 
-TEST(ResultStoreTest, FindsWhatWasKept) {
-    const uint32_t nbWorlds = 5000, nbSlots = 700; // rows cross the blocks' bounds
-    ResultStore store(nbWorlds, nbSlots);
-    EXPECT_FALSE(store.find(0, 0).found);
-    auto resultOf = [](uint32_t world, uint32_t slot) { return int((world + slot) % 3); };
-    auto wroteOf = [](uint32_t world, uint32_t slot) { return (world * 7 + slot) % 5 == 0; };
-    auto isKept = [](uint32_t world, uint32_t slot) { return (world + 3 * slot) % 4 == 0; };
-    for (uint32_t world = 1; world < nbWorlds; world += 3)
-        for (uint32_t slot = 0; slot < nbSlots; ++slot)
-            if (isKept(world, slot))
-                store.keep(world, slot, resultOf(world, slot), wroteOf(world, slot));
-    uint64_t nbKept = 0;
-    for (uint32_t world = 0; world < nbWorlds; ++world)
-        for (uint32_t slot = 0; slot < nbSlots; ++slot) {
-            const ResultStore::Kept kept = store.find(world, slot);
-            const bool expected = world % 3 == 1 && isKept(world, slot);
-            ASSERT_EQ(kept.found, expected) << world << " " << slot;
-            if (!expected)
-                continue;
-            ++nbKept;
-            EXPECT_EQ(kept.result, resultOf(world, slot));
-            EXPECT_EQ(kept.wroteRecord, wroteOf(world, slot));
-        }
-    EXPECT_EQ(store.nbKept(), nbKept);
-    EXPECT_EQ(store.nbRows(), (nbWorlds + 1) / 3);
+class ResultStoreTest : public TreeFixture {};
+
+TEST_F(ResultStoreTest, FindsWhatWasKept) {
+    const uint32_t nbWorlds = 3000, nbNodes = 40; // rows cross the blocks' bounds
+    std::vector<Term*> nodes;
+    for (uint32_t i = 0; i < nbNodes; ++i)
+        nodes.push_back(tree::p(1));
+    auto resultOf = [](uint32_t world, uint32_t i) { return int((world + i) % 3); };
+    auto wroteOf = [](uint32_t world, uint32_t i) { return (world * 7 + i) % 5 == 0; };
+    auto isKept = [](uint32_t world, uint32_t i) { return world % 3 == 1 && (world + i) % 4 == 0; };
+    {
+        ResultStore store(nbWorlds);
+        EXPECT_FALSE(store.find(nodes[0], 0).found);
+        for (uint32_t world = nbWorlds; world-- > 0;) // rows in another order than the worlds
+            for (uint32_t i = 0; i < nbNodes; ++i)
+                if (isKept(world, i))
+                    store.keep(nodes[i], world, resultOf(world, i), wroteOf(world, i));
+        uint64_t nbKept = 0;
+        for (uint32_t world = 0; world < nbWorlds; ++world)
+            for (uint32_t i = 0; i < nbNodes; ++i) {
+                const ResultStore::Kept kept = store.find(nodes[i], world);
+                ASSERT_EQ(kept.found, isKept(world, i)) << world << " " << i;
+                if (!kept.found)
+                    continue;
+                ++nbKept;
+                EXPECT_EQ(kept.result, resultOf(world, i));
+                EXPECT_EQ(kept.wroteRecord, wroteOf(world, i));
+            }
+        EXPECT_EQ(store.nbKept(), nbKept);
+        EXPECT_EQ(store.nbRows(), nbWorlds / 3);
+        EXPECT_EQ(store.nbSlots(), nbNodes);
+    }
+    for (const Term* node : nodes) // the store took its slots back
+        EXPECT_EQ(node->resultSlot, Term::NO_RESULT_SLOT);
 }
 
-// A world reached once per row, a result kept only at its first slot: only the blocks holding
-// those results are allocated, not the rows they belong to.
-TEST(ResultStoreTest, AllocatesOnlyBlocksWhereResultsAreKept) {
-    const uint32_t nbWorlds = 1000, nbSlots = 100000;
-    ResultStore store(nbWorlds, nbSlots);
-    for (uint32_t world = 0; world < nbWorlds; ++world)
-        store.keep(world, 0, CHECK_TRUE, false);
-    EXPECT_EQ(store.nbRows(), nbWorlds);
-    EXPECT_EQ(store.nbBlocks(), nbWorlds);
-    EXPECT_TRUE(store.find(nbWorlds - 1, 0).found);
-    EXPECT_FALSE(store.find(nbWorlds - 1, 1).found);
+// Each node has one result kept, at its own world: one block each, however many worlds
+// other nodes were kept at before.
+TEST_F(ResultStoreTest, AllocatesOnlyBlocksWhereResultsAreKept) {
+    const uint32_t nbWorlds = 100000;
+    ResultStore store(nbWorlds);
+    std::vector<Term*> nodes;
+    for (uint32_t world = 0; world < nbWorlds; world += 10) {
+        nodes.push_back(tree::p(1));
+        store.keep(nodes.back(), world, CHECK_TRUE, false);
+    }
+    EXPECT_EQ(store.nbRows(), nodes.size());
+    EXPECT_EQ(store.nbBlocks(), nodes.size());
+    EXPECT_TRUE(store.find(nodes.back(), nbWorlds - 10).found);
+    EXPECT_FALSE(store.find(nodes.back(), 0).found);
+    EXPECT_FALSE(store.find(nodes.front(), nbWorlds - 10).found);
 }
 
-TEST(ResultSlotsTest, ChoosesOperandsThatHoldAModalOperation) {
+// Kept are operands that hold a modal operation; holding one is noted as nodes are adopted.
+TEST_F(TreeFixture, NodesKnowWhetherTheyHoldAModalOperation) {
     using namespace tree;
     Term* literal = p(1);
     Term* clause = disj({p(2), negate(p(2))});
     ModalOperation* inner = diamond(p(3));
     Term* mixed = conj({p(4), inner});
-    Term* root = conj({box(literal), box(clause), diamond(mixed), box(box(constant(true)))});
-    EXPECT_EQ(ResultSlots::assign(root), 2u);
-    EXPECT_EQ(literal->resultSlot, Term::NO_RESULT_SLOT);
-    EXPECT_EQ(clause->resultSlot, Term::NO_RESULT_SLOT);
-    EXPECT_EQ(inner->resultSlot, Term::NO_RESULT_SLOT); // a conjunct, not an operand
-    EXPECT_NE(mixed->resultSlot, Term::NO_RESULT_SLOT);
-    EXPECT_NE(root->children[3]->children[0]->resultSlot, Term::NO_RESULT_SLOT);
-    EXPECT_NE(mixed->resultSlot, root->children[3]->children[0]->resultSlot);
-    // a second tree clears what the first was given
-    Term* again = box(clause);
-    literal->resultSlot = 9;
-    EXPECT_EQ(ResultSlots::assign(again), 0u);
-    EXPECT_EQ(clause->resultSlot, Term::NO_RESULT_SLOT);
+    Term* root = conj({box(literal), box(clause), diamond(mixed)});
+    EXPECT_FALSE(literal->holdsModal);
+    EXPECT_FALSE(clause->holdsModal);
+    EXPECT_TRUE(inner->holdsModal);
+    EXPECT_TRUE(mixed->holdsModal);
+    EXPECT_TRUE(root->holdsModal);
+    Term* later = disj({p(5), p(6)});
+    later->addChild(box(p(7)));
+    EXPECT_TRUE(later->holdsModal);
 }
 
 // World 0, then nbLayers layers of width worlds, each world linked to every world of the next.
@@ -163,7 +172,7 @@ TEST_F(ReuseTest, TreeShapedModelStoresNothing) {
     model::read(kripke, solution({"1", "1", "1", "1"}, {{0, 1}, {0, 2}, {2, 3}, {1, 9}}));
     Term* root = box(conj({diamond(p(1)), box(box(p(1)))}));
     annotateChains(root);
-    ResultStore results(kripke.nbWorlds, ResultSlots::assign(root));
+    ResultStore results(kripke.nbWorlds);
     Evaluation evaluation(kripke, &results);
     EXPECT_EQ(root->checkBranch(evaluation, 0), CHECK_UNKNOWN);
     EXPECT_EQ(results.nbKept(), 0u);
@@ -174,7 +183,7 @@ TEST_F(ReuseTest, StoresOnlyNodesAtSharedWorlds) {
     model::read(kripke, layeredModel(3, 2, "1"));
     Term* root = nestedBoxes(3, p(1));
     annotateChains(root);
-    ResultStore results(kripke.nbWorlds, ResultSlots::assign(root));
+    ResultStore results(kripke.nbWorlds);
     Evaluation evaluation(kripke, &results);
     EXPECT_EQ(root->checkBranch(evaluation, 0), CHECK_TRUE);
     EXPECT_EQ(results.nbKept(), 2u); // the box at the two worlds of layer 2, not the literal
