@@ -48,12 +48,14 @@ class Evaluation {
                                           : node->checkBranch(*this, world);
     }
 
-    void replayLastRecord(); // after the root's evaluation
+    void replayLastRecord();                                       // after the root's evaluation
+    uint64_t nbReusesThatWrote() const { return nbReusesWriting; } // reuses that changed the record
 
   private:
     ResultStore* results;
     uint64_t nbRecordChanges = 0; // writes, and reuses that changed the record
-    bool replayPending = false;   // the record is what replayNode last wrote at replayWorld
+    uint64_t nbReusesWriting = 0;
+    bool replayPending = false; // the record is what replayNode last wrote at replayWorld
     const Term* replayNode = nullptr;
     uint32_t replayWorld = 0;
 

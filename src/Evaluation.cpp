@@ -8,6 +8,7 @@ int Evaluation::checkKept(const Term* node, uint32_t world) {
             replayNode = node;
             replayWorld = world;
             ++nbRecordChanges;
+            ++nbReusesWriting;
         }
         return kept.result;
     }

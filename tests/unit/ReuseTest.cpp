@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ModelText.h"
 #include "DeterministicRandom.h"
 #include "Evaluation.h"
+#include "ModelText.h"
 #include "ResultStore.h"
 #include "TreeHelpers.h"
 #include "Variable.h"
@@ -155,16 +155,34 @@ TEST_F(ReuseTest, AfreshTheWorkIsTheProductOfTheSuccessorCounts) {
 // The disjunction is true at world 4 and at 5, each time after p1 failed there; its second
 // evaluation at 4, reused, must leave p1's failure at 4 rather than the one at 5 before it.
 TEST_F(ReuseTest, ReusedResultReplaysItsLastRecordWrite) {
-    model::read(kripke, solution({"", "", "", "", "-1 2", "-1 2"},
-                                 {{0, 1}, {0, 2}, {1, 4}, {1, 5}, {2, 4}}));
+    model::read(kripke, solution({"", "", "", "", "-1", "-1", "2"},
+                                 {{0, 1}, {0, 2}, {1, 4}, {1, 5}, {2, 4}, {4, 6}, {5, 6}}));
     PropositionalVariable* failing = p(1);
-    Term* root = conj({box(box(disj({failing, p(2)}))), constant(false)});
+    Term* root = conj({box(box(disj({failing, diamond(p(2))}))), constant(false)});
     annotateChains(root);
     for (bool reuse : {false, true}) {
         clearRecord();
         EXPECT_EQ(check(root, reuse), CHECK_FALSE);
         EXPECT_EQ(Term::nodeReason, failing);
         EXPECT_EQ(Term::getReasonUnchecked(), "p1is not in w_4but its negation is !\n");
+    }
+}
+
+// At world 2, the disjunction's result at 3 is reused, then the inner box's, which wrote
+// nothing: the record must still end as the disjunction left it, not as at world 1 before.
+TEST_F(ReuseTest, ReuseThatWroteNothingLeavesTheRecordAlone) {
+    model::read(kripke, solution({"", "-2", "2", "-1", "", ""},
+                                 {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 5}}));
+    PropositionalVariable* failing = p(1);
+    Term* written = disj({failing, diamond(constant(true))});
+    Term* silent = box(box(constant(true)));
+    Term* root = box(conj({box(written), silent, disj({p(2), constant(true)})}));
+    annotateChains(root);
+    for (bool reuse : {false, true}) {
+        clearRecord();
+        EXPECT_EQ(check(root, reuse), CHECK_TRUE);
+        EXPECT_EQ(Term::nodeReason, failing);
+        EXPECT_EQ(Term::worldReason, 3u);
     }
 }
 
@@ -283,7 +301,7 @@ std::string randomSolution(DeterministicRandom& random) {
 
 TEST_F(TreeFixture, ReusedAndFreshEvaluationsAgree) {
     DeterministicRandom random(20240601);
-    int nbTrue = 0, nbFalse = 0, nbUnknown = 0, nbShared = 0;
+    int nbTrue = 0, nbFalse = 0, nbUnknown = 0, nbShared = 0, nbReusesThatWrote = 0;
     for (int round = 0; round < 4000; ++round) {
         Kripke kripke;
         const std::string text = randomSolution(random);
@@ -314,6 +332,12 @@ TEST_F(TreeFixture, ReusedAndFreshEvaluationsAgree) {
             if (afreshCode != CODE_NO_WITNESS && afreshCode != CODE_NOT_A_WORLD) {
                 ASSERT_EQ(Term::nodeReason, afreshNode) << shown << "\n" << text;
             }
+            if (kripke.hasSharedWorld()) { // how often the record had to be replayed
+                ResultStore results(kripke.nbWorlds);
+                Evaluation evaluation(kripke, &results);
+                Formula::instance->root->checkBranch(evaluation, 0);
+                nbReusesThatWrote += evaluation.nbReusesThatWrote() > 0 ? 1 : 0;
+            }
             (afresh == CHECK_TRUE ? nbTrue : afresh == CHECK_FALSE ? nbFalse : nbUnknown) += 1;
         }
     }
@@ -322,6 +346,7 @@ TEST_F(TreeFixture, ReusedAndFreshEvaluationsAgree) {
     EXPECT_GT(nbFalse, 1000);
     EXPECT_GT(nbUnknown, 1000);
     EXPECT_GT(nbShared, 1000);
+    EXPECT_GT(nbReusesThatWrote, 1000);
 }
 
 } // namespace
