@@ -33,14 +33,15 @@ class Evaluation {
 
     // Whether node's result at world is kept: node is the operand of a modal operation, met
     // again only at a world of the model reached by two or more edges, and keeping it pays only
-    // where it holds a modal operation itself. Evaluating a literal, a constant or a Boolean
-    // combination of them again costs about as much as looking it up; evaluating them afresh
-    // keeps the work polynomial, since the kept node above them is evaluated once a world and
-    // they then once an edge into their world.
+    // where evaluating it again may cost more than looking it up: where it holds a modal
+    // operation or is a large Boolean combination. Evaluating the others afresh keeps the work
+    // polynomial, since the kept node above them is evaluated once a world and they then once
+    // an edge into their world.
     bool keepsResultOf(const Term* node, uint32_t world) const {
-        return results != nullptr && node->holdsModal && model.hasWorld(world) &&
-               model.isShared(world);
+        return results != nullptr && (node->holdsModal || node->nbNodesBelow >= minNodesKept) &&
+               results->keepsAt(world);
     }
+    static constexpr uint16_t minNodesKept = 16;
 
     // node at a world reached through an edge: reused where it is kept, else evaluated.
     int checkReached(const Term* node, uint32_t world) {

@@ -35,8 +35,10 @@ class Term {
     bool negated = false;                                // the node stands negated
     Term* parent = nullptr;                              // the node that adopted this one last
     uint32_t chainLength = 0;                            // equal modal operators from here down
-    // The node is a modal operation or adopted one below it, maybe since moved away.
+    // Noted as nodes are adopted, never lowered when one moves away: the node is a modal
+    // operation or holds one, and the number of nodes from here down, at most UINT16_MAX.
     bool holdsModal = false;
+    uint16_t nbNodesBelow = 1;
     // Where the results of this node are kept, while a ResultStore keeps some.
     mutable uint32_t resultSlot = NO_RESULT_SLOT;
     static constexpr uint32_t NO_RESULT_SLOT = UINT32_MAX;

@@ -1,7 +1,8 @@
 #include "Evaluation.h"
 
 int Evaluation::checkKept(const Term* node, uint32_t world) {
-    const ResultStore::Kept kept = results->find(node, world);
+    const ResultStore::Place place = results->placeOf(node, world);
+    const ResultStore::Kept kept = ResultStore::read(place);
     if (kept.found) {
         if (kept.wroteRecord) {
             replayPending = true;
@@ -14,7 +15,7 @@ int Evaluation::checkKept(const Term* node, uint32_t world) {
     }
     const uint64_t nbChangesBefore = nbRecordChanges;
     const int result = node->checkBranch(*this, world);
-    results->keep(node, world, result, nbRecordChanges != nbChangesBefore);
+    ResultStore::write(place, result, nbRecordChanges != nbChangesBefore);
     return result;
 }
 

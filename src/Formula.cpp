@@ -29,7 +29,7 @@ int Formula::checkFormula(const Kripke& model, bool reuseResults) const {
     // Results are only kept at shared worlds; where none is, there is nothing to reuse.
     if (!reuseResults || !model.hasSharedWorld())
         return root->checkBranch(model, 0);
-    ResultStore results(model.nbWorlds);
+    ResultStore results(model);
     Evaluation evaluation(model, &results);
     const int result = root->checkBranch(evaluation, 0);
     evaluation.replayLastRecord();

@@ -17,6 +17,7 @@ void Term::addChild(Term* child) {
     children.push_back(child);
     child->parent = this;
     holdsModal = holdsModal || child->holdsModal;
+    nbNodesBelow = uint16_t(std::min(UINT16_MAX, nbNodesBelow + child->nbNodesBelow));
 }
 
 void Term::propagateInfoAboutModalChains(unsigned&) {}

@@ -29,35 +29,47 @@ class CountingLeaf : public Variable {
 };
 uint64_t CountingLeaf::nbChecks = 0;
 
-class ResultStoreTest : public TreeFixture {};
+// Worlds 0 to nbWorlds - 1; every step-th from first on reached twice from world 0.
+std::string sharingEvery(uint32_t nbWorlds, uint32_t first, uint32_t step) {
+    std::vector<Edge> edges;
+    for (uint32_t world = first; world < nbWorlds; world += step)
+        edges.insert(edges.end(), {{0, world}, {0, world}});
+    return solution(std::vector<std::string>(nbWorlds, ""), edges);
+}
+
+class ResultStoreTest : public TreeFixture {
+  protected:
+    Kripke kripke;
+};
 
 TEST_F(ResultStoreTest, FindsWhatWasKept) {
     const uint32_t nbWorlds = 3000, nbNodes = 40; // rows cross the blocks' bounds
+    model::read(kripke, sharingEvery(nbWorlds, 1, 3));
     std::vector<Term*> nodes;
     for (uint32_t i = 0; i < nbNodes; ++i)
         nodes.push_back(tree::p(1));
     auto resultOf = [](uint32_t world, uint32_t i) { return int((world + i) % 3); };
     auto wroteOf = [](uint32_t world, uint32_t i) { return (world * 7 + i) % 5 == 0; };
-    auto isKept = [](uint32_t world, uint32_t i) { return world % 3 == 1 && (world + i) % 4 == 0; };
+    auto isKept = [](uint32_t world, uint32_t i) { return (world + i) % 4 == 0; };
     {
-        ResultStore store(nbWorlds);
-        EXPECT_FALSE(store.find(nodes[0], 0).found);
-        for (uint32_t world = nbWorlds; world-- > 0;) // rows in another order than the worlds
+        ResultStore store(kripke);
+        EXPECT_FALSE(store.find(nodes[0], 1).found);
+        for (uint32_t world = nbWorlds + 5; world-- > 0;) { // rows in another order than worlds
+            EXPECT_EQ(store.keepsAt(world), world < nbWorlds && world % 3 == 1) << world;
             for (uint32_t i = 0; i < nbNodes; ++i)
                 if (isKept(world, i))
                     store.keep(nodes[i], world, resultOf(world, i), wroteOf(world, i));
-        uint64_t nbKept = 0;
-        for (uint32_t world = 0; world < nbWorlds; ++world)
+        }
+        for (uint32_t world = 0; world < nbWorlds + 5; ++world)
             for (uint32_t i = 0; i < nbNodes; ++i) {
                 const ResultStore::Kept kept = store.find(nodes[i], world);
-                ASSERT_EQ(kept.found, isKept(world, i)) << world << " " << i;
+                ASSERT_EQ(kept.found, world < nbWorlds && world % 3 == 1 && isKept(world, i))
+                    << world << " " << i;
                 if (!kept.found)
                     continue;
-                ++nbKept;
                 EXPECT_EQ(kept.result, resultOf(world, i));
                 EXPECT_EQ(kept.wroteRecord, wroteOf(world, i));
             }
-        EXPECT_EQ(store.nbKept(), nbKept);
         EXPECT_EQ(store.nbRows(), nbWorlds / 3);
         EXPECT_EQ(store.nbSlots(), nbNodes);
     }
@@ -69,16 +81,17 @@ TEST_F(ResultStoreTest, FindsWhatWasKept) {
 // other nodes were kept at before.
 TEST_F(ResultStoreTest, AllocatesOnlyBlocksWhereResultsAreKept) {
     const uint32_t nbWorlds = 100000;
-    ResultStore store(nbWorlds);
+    model::read(kripke, sharingEvery(nbWorlds, 10, 10));
+    ResultStore store(kripke);
     std::vector<Term*> nodes;
-    for (uint32_t world = 0; world < nbWorlds; world += 10) {
+    for (uint32_t world = 10; world < nbWorlds; world += 10) {
         nodes.push_back(tree::p(1));
         store.keep(nodes.back(), world, CHECK_TRUE, false);
     }
     EXPECT_EQ(store.nbRows(), nodes.size());
     EXPECT_EQ(store.nbBlocks(), nodes.size());
     EXPECT_TRUE(store.find(nodes.back(), nbWorlds - 10).found);
-    EXPECT_FALSE(store.find(nodes.back(), 0).found);
+    EXPECT_FALSE(store.find(nodes.back(), 10).found);
     EXPECT_FALSE(store.find(nodes.front(), nbWorlds - 10).found);
 }
 
@@ -171,8 +184,8 @@ TEST_F(ReuseTest, ReusedResultReplaysItsLastRecordWrite) {
 // At world 2, the disjunction's result at 3 is reused, then the inner box's, which wrote
 // nothing: the record must still end as the disjunction left it, not as at world 1 before.
 TEST_F(ReuseTest, ReuseThatWroteNothingLeavesTheRecordAlone) {
-    model::read(kripke, solution({"", "-2", "2", "-1", "", ""},
-                                 {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 5}}));
+    model::read(kripke,
+                solution({"", "-2", "2", "-1", "", ""}, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 5}}));
     PropositionalVariable* failing = p(1);
     Term* written = disj({failing, diamond(constant(true))});
     Term* silent = box(box(constant(true)));
@@ -190,10 +203,10 @@ TEST_F(ReuseTest, TreeShapedModelStoresNothing) {
     model::read(kripke, solution({"1", "1", "1", "1"}, {{0, 1}, {0, 2}, {2, 3}, {1, 9}}));
     Term* root = box(conj({diamond(p(1)), box(box(p(1)))}));
     annotateChains(root);
-    ResultStore results(kripke.nbWorlds);
+    ResultStore results(kripke);
     Evaluation evaluation(kripke, &results);
     EXPECT_EQ(root->checkBranch(evaluation, 0), CHECK_UNKNOWN);
-    EXPECT_EQ(results.nbKept(), 0u);
+    EXPECT_EQ(results.nbSlots(), 0u);
     EXPECT_EQ(results.nbBlocks(), 0u);
 }
 
@@ -201,11 +214,13 @@ TEST_F(ReuseTest, StoresOnlyNodesAtSharedWorlds) {
     model::read(kripke, layeredModel(3, 2, "1"));
     Term* root = nestedBoxes(3, p(1));
     annotateChains(root);
-    ResultStore results(kripke.nbWorlds);
+    ResultStore results(kripke);
     Evaluation evaluation(kripke, &results);
     EXPECT_EQ(root->checkBranch(evaluation, 0), CHECK_TRUE);
-    EXPECT_EQ(results.nbKept(), 2u); // the box at the two worlds of layer 2, not the literal
+    EXPECT_EQ(results.nbSlots(), 1u); // the box at the two worlds of layer 2, not the literal
     EXPECT_EQ(results.nbRows(), 2u);
+    EXPECT_EQ(results.find(root->children[0]->children[0], 3).result, CHECK_TRUE);
+    EXPECT_EQ(results.find(root->children[0]->children[0], 4).result, CHECK_TRUE);
 }
 
 // Ten times: a forks to b and c, both lead to d alone, d leads to the next a. Below b and c the
@@ -333,7 +348,7 @@ TEST_F(TreeFixture, ReusedAndFreshEvaluationsAgree) {
                 ASSERT_EQ(Term::nodeReason, afreshNode) << shown << "\n" << text;
             }
             if (kripke.hasSharedWorld()) { // how often the record had to be replayed
-                ResultStore results(kripke.nbWorlds);
+                ResultStore results(kripke);
                 Evaluation evaluation(kripke, &results);
                 Formula::instance->root->checkBranch(evaluation, 0);
                 nbReusesThatWrote += evaluation.nbReusesThatWrote() > 0 ? 1 : 0;
