@@ -33,15 +33,16 @@ class Term {
   public:
     std::vector<Term*, ArenaAllocator<Term*>> children; // operands, in order
     bool negated = false;                                // the node stands negated
-    Term* parent = nullptr;                              // the node that adopted this one last
-    uint32_t chainLength = 0;                            // equal modal operators from here down
     // Noted as nodes are adopted, never lowered when one moves away: the node is a modal
     // operation or holds one, and the number of nodes from here down, at most UINT16_MAX.
     bool holdsModal = false;
     uint16_t nbNodesBelow = 1;
-    // Where the results of this node are kept, while a ResultStore keeps some.
+    // Where the results of this node are kept, while a ResultStore keeps some. The fields from
+    // negated to here fill the space before parent: a node is no larger for them.
     mutable uint32_t resultSlot = NO_RESULT_SLOT;
     static constexpr uint32_t NO_RESULT_SLOT = UINT32_MAX;
+    Term* parent = nullptr;   // the node that adopted this one last
+    uint32_t chainLength = 0; // equal modal operators from here down
 
     // The failure record: where the last failure seen by the evaluation happened.
     static const Term* nodeReason;
