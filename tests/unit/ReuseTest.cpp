@@ -111,6 +111,46 @@ TEST_F(TreeFixture, NodesKnowWhetherTheyHoldAModalOperation) {
     Term* later = disj({p(5), p(6)});
     later->addChild(box(p(7)));
     EXPECT_TRUE(later->holdsModal);
+    EXPECT_EQ(later->nbNodesBelow, 5u);
+    EXPECT_EQ(root->nbNodesBelow, 12u);
+}
+
+// At a world reached twice, kept are the operands that hold a modal operation or have 16 nodes
+// or more; nothing is kept at a world reached once, nor outside the model.
+TEST_F(ResultStoreTest, KeepsWhatCostsMoreThanALookup) {
+    model::read(kripke, solution({"", "", ""}, {{0, 1}, {0, 2}, {1, 2}, {1, 7}, {1, 7}}));
+    std::vector<Term*> fifteen, sixteen;
+    for (int i = 0; i < 14; ++i)
+        fifteen.push_back(p(1));
+    for (int i = 0; i < 15; ++i)
+        sixteen.push_back(p(1));
+    auto conjunction = [](const std::vector<Term*>& operands) {
+        BooleanOperation* node = conj({operands[0], operands[1]});
+        for (std::size_t i = 2; i < operands.size(); ++i)
+            node->addChild(operands[i]);
+        return node;
+    };
+    const struct {
+        Term* node;
+        bool kept;
+    } cases[] = {
+        {p(1), false},
+        {constant(true), false},
+        {disj({p(1), negate(p(1))}), false},
+        {conjunction(fifteen), false},
+        {conjunction(sixteen), true},
+        {diamond(p(1)), true},
+        {conj({p(1), box(p(2))}), true},
+    };
+    ResultStore results(kripke);
+    Evaluation evaluation(kripke, &results);
+    for (const auto& row : cases) {
+        EXPECT_EQ(evaluation.keepsResultOf(row.node, 2), row.kept) << render(row.node);
+        EXPECT_FALSE(evaluation.keepsResultOf(row.node, 1)) << render(row.node);
+        EXPECT_FALSE(evaluation.keepsResultOf(row.node, 7)) << render(row.node);
+    }
+    Evaluation afresh(kripke);
+    EXPECT_FALSE(afresh.keepsResultOf(cases[5].node, 2));
 }
 
 // World 0, then nbLayers layers of width worlds, each world linked to every world of the next.
