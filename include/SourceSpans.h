@@ -1,0 +1,38 @@
+#ifndef MODALCHECK_SOURCESPANS_H
+#define MODALCHECK_SOURCESPANS_H
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class Term;
+
+// Which bytes of the problem file each node was parsed from, kept only when asked for, so that
+// a node of the normalised tree can be shown as the user wrote it.
+class SourceSpans {
+  public:
+    static bool enabled; // set before parsing: the parser notes spans only then
+
+    static void start(const std::string& problemPath); // enables, forgetting earlier spans
+    static void stop();                                // disables and forgets
+    static void note(const Term* node, unsigned long long begin, unsigned long long end);
+    // Before the normalisation: which spans will stand for the negation of their node.
+    static void settle(const Term* root);
+
+    // The text a node of the normalised tree was written as, equivalent to it, blanks and
+    // comments folded and cut to about maxLength bytes; nothing when no such text is known.
+    static std::optional<std::string> textOf(const Term* node, std::size_t maxLength);
+
+  private:
+    struct Span {
+        unsigned long long begin;
+        unsigned long long end;
+        bool negatedWhenNoted; // the text includes every "~" the node had by then
+        const Term* operand;   // of a modal node; a different one later means the text is stale
+        bool negatesNode;      // after the normalisation the text is the node's negation
+    };
+    static std::unordered_map<const Term*, Span> spans;
+    static std::string path;
+};
+
+#endif
