@@ -16,7 +16,8 @@ std::string ErrorLocation::describe(const std::string& path, const ScannerPlace&
         std::fclose(file);
     }
     window.resize(nbRead);
-    std::size_t first = before < nbRead ? before : nbRead;
+    const std::size_t token = before < nbRead ? before : nbRead;
+    std::size_t first = token;
     while (first > 0 && window[first - 1] != '\n')
         --first;
     std::size_t last = first;
@@ -30,6 +31,6 @@ std::string ErrorLocation::describe(const std::string& path, const ScannerPlace&
     }
     const std::string head = path + ":" + std::to_string(place.line) + ":" +
                              std::to_string(place.column) + ": ";
-    const std::size_t caret = head.size() + (before < first ? 0 : before - first);
+    const std::size_t caret = head.size() + (token - first);
     return "c " + head + excerpt + "\nc " + std::string(caret, ' ') + "^\n";
 }

@@ -98,7 +98,7 @@ std::optional<std::string> SourceSpans::textOf(const Term* node, std::size_t max
         return std::nullopt;
     std::string text = folded(raw);
     if (span.negatesNode)
-        text = isAtom(text) ? "~" + text : "~(" + text + ")";
+        text = !isAtom(text) ? "~(" + text + ")" : text[0] == '~' ? text.substr(1) : "~" + text;
     if (text.size() > maxLength || raw.size() < nbBytes)
         text = text.substr(0, maxLength > 3 ? maxLength - 3 : 0) + "...";
     return text;
