@@ -3,7 +3,8 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
+
+#include "AddressTable.h"
 
 class Term;
 
@@ -31,7 +32,7 @@ class SourceSpans {
         const Term* operand;   // of a modal node; a different one later means the text is stale
         bool negatesNode;      // after the normalisation the text is the node's negation
     };
-    static std::unordered_map<const Term*, Span> spans;
+    static AddressTable<Span> spans; // by node, with 0 for the number
     static std::string path;
 };
 

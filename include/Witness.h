@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "AddressTable.h"
 
 class Kripke;
 class Term;
@@ -63,7 +64,7 @@ class Witness {
     const Kripke& model;
     std::size_t maxSteps;
     std::size_t maxListed;
-    std::unordered_map<Key, Known, KeyHash> known;
+    AddressTable<Known> known;
     std::unordered_set<Key, KeyHash> explained;
     std::vector<Step> steps;
 

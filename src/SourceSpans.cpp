@@ -8,7 +8,7 @@
 #include "Term.h"
 
 bool SourceSpans::enabled = false;
-std::unordered_map<const Term*, SourceSpans::Span> SourceSpans::spans;
+AddressTable<SourceSpans::Span> SourceSpans::spans;
 std::string SourceSpans::path;
 
 namespace {
@@ -58,8 +58,9 @@ void SourceSpans::stop() {
 
 void SourceSpans::note(const Term* node, unsigned long long begin, unsigned long long end) {
     const auto* modal = dynamic_cast<const ModalOperation*>(node);
-    spans[node] = Span{begin, end, node->negated, modal != nullptr ? modal->children[0] : nullptr,
-                       false};
+    spans.put(node, 0,
+              Span{begin, end, node->negated, modal != nullptr ? modal->children[0] : nullptr,
+                   false});
 }
 
 void SourceSpans::settle(const Term* root) {
@@ -70,19 +71,18 @@ void SourceSpans::settle(const Term* root) {
     while (!pending.empty()) {
         const auto [node, parity] = pending.back();
         pending.pop_back();
-        const auto found = spans.find(node);
-        if (found != spans.end())
-            found->second.negatesNode = parity != found->second.negatedWhenNoted;
+        if (Span* span = spans.find(node, 0))
+            span->negatesNode = parity != span->negatedWhenNoted;
         for (const Term* child : node->children)
             pending.emplace_back(child, parity != child->negated);
     }
 }
 
 std::optional<std::string> SourceSpans::textOf(const Term* node, std::size_t maxLength) {
-    const auto found = spans.find(node);
-    if (found == spans.end())
+    const Span* found = spans.find(node, 0);
+    if (found == nullptr)
         return std::nullopt;
-    const Span& span = found->second;
+    const Span& span = *found;
     const auto* modal = dynamic_cast<const ModalOperation*>(node);
     if (modal != nullptr && modal->children[0] != span.operand)
         return std::nullopt; // boxes were merged into it

@@ -17,9 +17,8 @@ int Witness::valueOf(const Term* node, uint32_t world) {
 
 // One frame per level of the tree: the kinds with children have their own functions.
 Witness::Known Witness::compute(const Term* node, uint32_t world) {
-    const auto found = known.find(Key(node, world));
-    if (found != known.end())
-        return found->second;
+    if (const Known* found = known.find(node, world))
+        return *found;
     Known result{CHECK_UNKNOWN, 1};
     if (const auto* literal = dynamic_cast<const PropositionalVariable*>(node)) {
         if (model.hasWorld(world)) {
@@ -36,7 +35,7 @@ Witness::Known Witness::compute(const Term* node, uint32_t world) {
     } else if (dynamic_cast<const BooleanOperation*>(node) != nullptr) {
         result = computeList(node, world);
     }
-    known.emplace(Key(node, world), result);
+    known.put(node, world, result);
     return result;
 }
 
