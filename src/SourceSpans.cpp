@@ -42,6 +42,20 @@ bool isAtom(const std::string& text) {
     return true;
 }
 
+// Whether the text is one group, its first "(" closed by its last byte.
+bool isGroup(const std::string& text) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+        return false;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : 0;
+        depth -= text[i] == ')' ? 1 : 0;
+        if (depth == 0 && i + 1 < text.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void SourceSpans::start(const std::string& problemPath) {
@@ -98,7 +112,9 @@ std::optional<std::string> SourceSpans::textOf(const Term* node, std::size_t max
         return std::nullopt;
     std::string text = folded(raw);
     if (span.negatesNode)
-        text = !isAtom(text) ? "~(" + text + ")" : text[0] == '~' ? text.substr(1) : "~" + text;
+        text = isAtom(text) && text[0] == '~'   ? text.substr(1)
+               : isAtom(text) || isGroup(text) ? "~" + text
+                                               : "~(" + text + ")";
     if (text.size() > maxLength || raw.size() < nbBytes)
         text = text.substr(0, maxLength > 3 ? maxLength - 3 : 0) + "...";
     return text;

@@ -75,6 +75,14 @@ TEST_F(SourceSpansTest, TextsStandForTheirNormalisedNodes) {
     EXPECT_EQ(written(forward->children[1]), "none");
 }
 
+TEST_F(SourceSpansTest, ANegatedGroupKeepsItsOwnParentheses) {
+    parse("~((p1 -> p2) & (p3 | p4))");
+    const Term* root = Formula::instance->root;
+    EXPECT_EQ(render(root), "((p1 & ~p2) | (~p3 & ~p4))");
+    EXPECT_EQ(written(root->children[0]), "~(p1 -> p2)");
+    EXPECT_EQ(written(root->children[1]), "~(p3 | p4)");
+}
+
 TEST_F(SourceSpansTest, ABoxThatAbsorbedAnotherHasNoText) {
     parse("[r1] p1 & [r1] p2 & p3");
     const Term* root = Formula::instance->root;
