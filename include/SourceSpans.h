@@ -29,7 +29,8 @@ class SourceSpans {
         unsigned long long begin;
         unsigned long long end;
         bool negatedWhenNoted; // the text includes every "~" the node had by then
-        const Term* operand;   // of a modal node; a different one later means the text is stale
+        const Term* operand;   // the first child; a modal node with another one later absorbed
+                               // boxes, and its text no longer stands for it
         bool negatesNode;      // after the normalisation the text is the node's negation
     };
     static AddressTable<Span> spans; // by node, with 0 for the number

@@ -71,10 +71,8 @@ void SourceSpans::stop() {
 }
 
 void SourceSpans::note(const Term* node, unsigned long long begin, unsigned long long end) {
-    const auto* modal = dynamic_cast<const ModalOperation*>(node);
-    spans.put(node, 0,
-              Span{begin, end, node->negated, modal != nullptr ? modal->children[0] : nullptr,
-                   false});
+    const Term* first = node->children.empty() ? nullptr : node->children[0];
+    spans.put(node, 0, Span{begin, end, node->negated, first, false});
 }
 
 void SourceSpans::settle(const Term* root) {
