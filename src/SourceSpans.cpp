@@ -109,6 +109,8 @@ std::optional<std::string> SourceSpans::textOf(const Term* node, std::size_t max
     if (!read)
         return std::nullopt;
     std::string text = folded(raw);
+    while (isGroup(text) && isAtom(text.substr(1, text.size() - 2)))
+        text = text.substr(1, text.size() - 2); // "(~p1)" is the literal ~p1
     if (span.negatesNode)
         text = isAtom(text) && text[0] == '~'   ? text.substr(1)
                : isAtom(text) || isGroup(text) ? "~" + text

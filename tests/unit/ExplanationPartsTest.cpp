@@ -76,11 +76,12 @@ TEST_F(SourceSpansTest, TextsStandForTheirNormalisedNodes) {
 }
 
 TEST_F(SourceSpansTest, ANegatedGroupKeepsItsOwnParentheses) {
-    parse("~((p1 -> p2) & (p3 | p4))");
+    parse("~((p1 -> p2) & (p3 | (~p4)))");
     const Term* root = Formula::instance->root;
-    EXPECT_EQ(render(root), "((p1 & ~p2) | (~p3 & ~p4))");
+    EXPECT_EQ(render(root), "((p1 & ~p2) | (~p3 & p4))");
     EXPECT_EQ(written(root->children[0]), "~(p1 -> p2)");
-    EXPECT_EQ(written(root->children[1]), "~(p3 | p4)");
+    EXPECT_EQ(written(root->children[1]), "~(p3 | (~p4))");
+    EXPECT_EQ(written(root->children[1]->children[1]), "p4");
 }
 
 TEST_F(SourceSpansTest, ABoxThatAbsorbedAnotherHasNoText) {
