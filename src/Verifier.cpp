@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Explanation.h"
 #include "Formula.h"
 #include "FormulaDepth.h"
 #include "JsonReport.h"
@@ -78,7 +79,8 @@ std::optional<Ending> refuseTooDeep(const Term* root) {
 
 // Reads, normalises and annotates the formula; an ending when the run must end there.
 // problemDefective tells whether the parser reported an error on the way.
-std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
+std::optional<Ending> readFormula(const char* path, bool& problemDefective,
+                                  Explanation& explanation) {
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
         std::fprintf(stderr, "Problem with opening the formula file\nVerify the path of %s", path);
@@ -87,6 +89,7 @@ std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
     const int parsed = yyparse();
     std::fclose(yyin);
     yyin = nullptr;
+    explanation.afterParsing(parsed, Formula::instance->root);
     if (parsed == 3)
         return Ending{VerdictClass::defectiveProblem, scannerExitStatus};
     problemDefective = parsed != 0;
@@ -175,13 +178,27 @@ void reportMalformed(const Kripke& model, const StrictSolutionCheck& strictCheck
         Report::verdict("%s", strictCheck.verdictLine().c_str());
 }
 
+// The witness and the graph after the verdict, within what is left of the time limit; false
+// when the graph could not be written.
+bool explainVerdict(const RunOptions& options, const Ending& ending, Explanation& explanation,
+                    int result, const Kripke& model) {
+    const bool byClass = options.exitStatusTellsVerdict;
+    std::fflush(stdout); // the verdict stands whatever happens to the witness
+    TimeLimit::prepare("c the witness was cut short: the time limit was reached\n",
+                       byClass ? statusOf(ending.verdict) : ending.status,
+                       byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
+    return explanation.afterVerdict(result, model, Formula::instance->root);
+}
+
 // The formula against the solution, once the command line is known.
 Ending verify(const RunOptions& options, const Verifier::Options& environment, Kripke& model,
               Phase& phase, JsonReport* json) {
     bool problemDefective = false;
     phase = Phase::formula;
     applyReadingOptions(options);
-    if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective))
+    Explanation explanation(options.explain, options.dotPath, options.problemPath);
+    if (std::optional<Ending> ended =
+            readFormula(options.problemPath.c_str(), problemDefective, explanation))
         return *ended;
 
     phase = Phase::solution;
@@ -192,6 +209,7 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     StrictSolutionCheck strictCheck;
     if (options.strict)
         model.lineObserver = &strictCheck;
+    model.lineObserver = explanation.observer(model.lineObserver);
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
     if (opened)
@@ -213,7 +231,10 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     const VerdictClass verdict = printVerdict(result, model);
     if (json != nullptr)
         json->noteEvaluation(result);
-    return Ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+    const Ending ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+    if (explanation.wanted() && !explainVerdict(options, ending, explanation, result, model))
+        return Ending{VerdictClass::resourceError, unwrittenStatus};
+    return ending;
 }
 
 // Everything written must have reached standard output, or the run has failed.
