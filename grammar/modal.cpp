@@ -46,6 +46,22 @@ namespace {
 
 ScannerInput input;
 bool halted = false;
+ScannerPlace matchPlace; // of the last match
+ScannerPlace nextPlace;  // where the next match starts
+
+void passOver(const char* text, std::size_t length) {
+    matchPlace = nextPlace;
+    matchPlace.length = length;
+    nextPlace.offset += length;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            ++nextPlace.line;
+            nextPlace.column = 1;
+        } else {
+            ++nextPlace.column;
+        }
+    }
+}
 
 enum Action { SKIP, TOKEN, WARN, REJECT };
 
@@ -217,6 +233,7 @@ int yylex() {
     for (;;) {
         const int first = byteAt(0);
         if (first < 0) {
+            passOver(nullptr, 0);
             yytext[0] = '\0';
             return input.failed() ? failOnInput() : -1;
         }
@@ -227,6 +244,7 @@ int yylex() {
             return fail("token too large, exceeds YYLMAX");
         std::memcpy(yytext, input.pending(), match.length);
         yytext[match.length] = '\0';
+        passOver(input.pending(), match.length);
         input.consume(match.length);
         if (const int code = act(match))
             return code;
@@ -238,4 +256,10 @@ void yyrestart() {
     halted = false;
     scannerExitStatus = 0;
     yytext[0] = '\0';
+    matchPlace = ScannerPlace{};
+    nextPlace = ScannerPlace{};
+}
+
+const ScannerPlace& lastMatchPlace() {
+    return matchPlace;
 }

@@ -20,4 +20,14 @@ extern char scannerAtomLetter;
 
 void yyrestart(); // forgets all input and state, so another file can be scanned from its start
 
+// Where the last match starts in the input (line and column from 1, in bytes) and its length;
+// at the end of the input, the end with length 0.
+struct ScannerPlace {
+    unsigned long long offset = 0;
+    unsigned long long line = 1;
+    unsigned long long column = 1;
+    unsigned long long length = 0;
+};
+const ScannerPlace& lastMatchPlace();
+
 #endif

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Explanation.h"
 #include "Formula.h"
 #include "FormulaDepth.h"
+#include "JsonReport.h"
 #include "Kripke.h"
 #include "NodeArena.h"
 #include "Report.h"
@@ -80,6 +82,7 @@ std::optional<Ending> refuseTooDeep(const Term* root) {
 // problemDefective tells whether the parser reported an error on the way. When unsatCheck is
 // given, it is made ready for a formula read whole, from the tree as the parser built it.
 std::optional<Ending> readFormula(const char* path, bool& problemDefective,
+                                  Explanation& explanation,
                                   std::optional<UnsatCheck>* unsatCheck) {
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
@@ -89,6 +92,7 @@ std::optional<Ending> readFormula(const char* path, bool& problemDefective,
     const int parsed = yyparse();
     std::fclose(yyin);
     yyin = nullptr;
+    explanation.afterParsing(parsed, Formula::instance->root);
     if (parsed == 3)
         return Ending{VerdictClass::defectiveProblem, scannerExitStatus};
     problemDefective = parsed != 0;
@@ -155,11 +159,17 @@ std::string outOfMemoryPlace(Phase phase, const Kripke& model) {
 }
 
 // What the run prints and ends with should the time limit be reached.
-void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
+void prepareTimeLimit(const RunOptions& options, VerdictClass verdict, const Kripke& model,
+                      JsonReport* json) {
     const bool byClass = options.exitStatusTellsVerdict;
-    TimeLimit::prepare("UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
-                           std::to_string(options.timeLimitSeconds) + " s)\n",
-                       byClass ? statusOf(verdict) : 0,
+    const int status = byClass ? statusOf(verdict) : 0;
+    std::string text = "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
+                       std::to_string(options.timeLimitSeconds) + " s)\n";
+    if (json != nullptr) {
+        json->setEnding(verdict, status);
+        text = json->timeLimitText(model, text, options.timeLimitSeconds);
+    }
+    TimeLimit::prepare(std::move(text), status,
                        byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
 }
 
@@ -175,11 +185,24 @@ void reportMalformed(const Kripke& model, const StrictSolutionCheck& strictCheck
         Report::verdict("%s", strictCheck.verdictLine().c_str());
 }
 
+// The witness and the graph after the verdict, within what is left of the time limit; false
+// when the graph could not be written.
+bool explainVerdict(const RunOptions& options, const Ending& ending, Explanation& explanation,
+                    int result, const Kripke& model) {
+    const bool byClass = options.exitStatusTellsVerdict;
+    std::fflush(stdout); // the verdict stands whatever happens to the witness
+    TimeLimit::prepare("c the witness was cut short: the time limit was reached\n",
+                       byClass ? statusOf(ending.verdict) : ending.status,
+                       byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
+    return explanation.afterVerdict(result, model, Formula::instance->root);
+}
+
 // The answer's claim that the formula is unsatisfiable, decided within the time limit.
 Ending checkUnsatisfiability(UnsatCheck& check, const RunOptions& options,
-                             const Verifier::Options& environment, Phase& phase) {
+                             const Verifier::Options& environment, const Kripke& model,
+                             JsonReport* json, Phase& phase) {
     phase = Phase::decision;
-    prepareTimeLimit(options, VerdictClass::unsatUndecided);
+    prepareTimeLimit(options, VerdictClass::unsatUndecided, model, json);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);
     const unsigned timeLimit = environment.armTimeLimit ? options.timeLimitSeconds : 0;
@@ -188,13 +211,15 @@ Ending checkUnsatisfiability(UnsatCheck& check, const RunOptions& options,
 
 // The formula against the solution, once the command line is known.
 Ending verify(const RunOptions& options, const Verifier::Options& environment, Kripke& model,
-              Phase& phase) {
+              Phase& phase, JsonReport* json) {
     bool problemDefective = false;
     phase = Phase::formula;
     applyReadingOptions(options);
+    Explanation explanation(options.explain, options.dotPath, options.problemPath);
     std::optional<UnsatCheck> unsatCheck;
-    if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective,
-                                                  options.checkUnsat ? &unsatCheck : nullptr))
+    if (std::optional<Ending> ended =
+            readFormula(options.problemPath.c_str(), problemDefective, explanation,
+                        options.checkUnsat ? &unsatCheck : nullptr))
         return *ended;
 
     phase = Phase::solution;
@@ -205,13 +230,14 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     StrictSolutionCheck strictCheck;
     if (options.strict)
         model.lineObserver = &strictCheck;
+    model.lineObserver = explanation.observer(model.lineObserver);
     model.reportsUnsatisfiable = !unsatCheck;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
     if (opened)
         close(fd);
     if (rejected && model.outcome == Kripke::Outcome::unsatisfiable && unsatCheck)
-        return checkUnsatisfiability(*unsatCheck, options, environment, phase);
+        return checkUnsatisfiability(*unsatCheck, options, environment, model, json, phase);
     reportMalformed(model, strictCheck);
     if (rejected)
         return Ending{problemDefective ? VerdictClass::defectiveProblem
@@ -219,12 +245,20 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
                       *rejected};
 
     phase = Phase::evaluation;
-    if (problemDefective)
-        prepareTimeLimit(options, VerdictClass::defectiveProblem);
+    if (problemDefective || json != nullptr)
+        prepareTimeLimit(options,
+                         problemDefective ? VerdictClass::defectiveProblem : VerdictClass::unknown,
+                         model, json);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);
-    const VerdictClass verdict = printVerdict(Formula::instance->checkFormula(model), model);
-    return Ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+    const int result = Formula::instance->checkFormula(model);
+    const VerdictClass verdict = printVerdict(result, model);
+    if (json != nullptr)
+        json->noteEvaluation(result);
+    const Ending ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+    if (explanation.wanted() && !explainVerdict(options, ending, explanation, result, model))
+        return Ending{VerdictClass::resourceError, unwrittenStatus};
+    return ending;
 }
 
 // Everything written must have reached standard output, or the run has failed.
@@ -235,6 +269,22 @@ int finish(const Ending& ending, bool exitStatusTellsVerdict) {
         return exitStatusTellsVerdict ? statusOf(VerdictClass::resourceError) : unwrittenStatus;
     }
     return exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status;
+}
+
+// Writes the run's one JSON object; an ending of its own when there is no memory for it.
+Ending writeJson(JsonReport& json, const Ending& ending, bool exitStatusTellsVerdict,
+                 const Kripke& model) {
+    TimeLimit::disarm(); // the object is written whole, or the time limit's object instead
+    json.setEnding(ending.verdict,
+                   exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status);
+    try {
+        const std::string text = json.text(model);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return ending;
+    } catch (const std::bad_alloc&) {
+        std::fputs("modalcheck: out of memory while writing the report\n", stderr);
+        return Ending{VerdictClass::resourceError, outOfMemoryStatus};
+    }
 }
 
 } // namespace
@@ -263,17 +313,24 @@ int Verifier::run(int argc, char** argv, const Options& environment) {
         return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : -1;
     }
 
-    prepareTimeLimit(options, VerdictClass::unknown);
     Kripke model;
+    std::optional<JsonReport> json;
+    if (options.json) {
+        json.emplace();
+        json->collectOutput();
+    }
     Phase phase = Phase::formula;
     Ending ending{VerdictClass::usage, 0};
     try {
-        ending = verify(options, environment, model, phase);
+        prepareTimeLimit(options, VerdictClass::unknown, model, json ? &*json : nullptr);
+        ending = verify(options, environment, model, phase, json ? &*json : nullptr);
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
         std::fprintf(stderr, "modalcheck: out of memory %s\n",
                      outOfMemoryPlace(phase, model).c_str());
         ending = Ending{VerdictClass::resourceError, outOfMemoryStatus};
     }
+    if (json)
+        ending = writeJson(*json, ending, options.exitStatusTellsVerdict, model);
     return finish(ending, options.exitStatusTellsVerdict);
 }

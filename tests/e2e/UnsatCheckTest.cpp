@@ -92,13 +92,14 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, UnsatCheck, testing::ValuesIn(checkCases),
                              return info.param.name;
                          });
 
-TEST(UnsatCheckOption, IsInTheHelpWithItsStatuses) {
-    const RunResult result = runProgram({"--help"}, text(""));
-    for (const char* line :
-         {"      --check-unsat[=SECONDS]\n",
-          "                           unsatisfiable, within SECONDS (default 60; 0: no budget)\n",
-          "  1 unsatisfiability confirmed, 11 refuted, 21 undecided (--check-unsat),\n"})
-        EXPECT_NE(result.out.find(line), std::string::npos) << line;
+TEST(UnsatCheckOption, JsonOutputNamesTheOutcome) {
+    TemporaryFile problem("<r1> p1 & [r1] ~ p1", ".mod");
+    RunResult result = runProgram({"--format=json", "--check-unsat", problem.path()}, text(claim));
+    EXPECT_EQ(result.out.rfind("{\"class\":\"unsatisfiability-confirmed\",\"status\":0,"
+                               "\"verdict\":\"OK UNSATISFIABLE\\n\"",
+                               0),
+              0u)
+        << result.out;
     EXPECT_EQ(result.status, 0);
 }
 
