@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "GrowingArray.h"
 
@@ -25,7 +26,7 @@ class ExpectedLiterals {
                 nextPower *= 10;
             }
         }
-        void seek(uint32_t to); // any variable from 1 on
+        static Cursor at(uint32_t variable); // any variable from 1 on
     };
 
     // Makes the text hold the variables up to lastVariable, followed by its space and enough
@@ -39,10 +40,21 @@ class ExpectedLiterals {
 
     // True when the 8 bytes at digits begin with the decimal digits of the cursor's variable
     // and a space; the variable must be at most lastVariable and have at most 7 digits.
-    bool matches(const char* digits, const Cursor& cursor) const;
+    bool matches(const char* digits, const Cursor& cursor) const {
+        const uint64_t mask = ~uint64_t(0) >> (8 * (7 - cursor.nbDigits));
+        if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            return ((load8(digits) ^ load8(bytes.data() + cursor.offset)) & mask) == 0;
+        return std::memcmp(digits, bytes.data() + cursor.offset, cursor.nbDigits + 1) == 0;
+    }
 
   private:
     static constexpr std::size_t padding = 16;
+
+    static uint64_t load8(const char* bytes) {
+        uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
 
     GrowingArray<char> bytes;
     uint32_t nbVariables = 0;

@@ -36,7 +36,8 @@ class Valuations {
             keepBeyond(negative ? -int32_t(variable) : int32_t(variable));
     }
 
-    void endWorld(OpenWorld world); // closes the open world
+    // Closes the open world; no variable above largestInRun has a value in its run.
+    void endWorld(OpenWorld world, uint32_t largestInRun);
 
     std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }
 
@@ -69,7 +70,7 @@ class Valuations {
     void keepBeyond(int32_t literal);
     void openRunAtLeast(uint32_t nbVariables);
     void closeDense(int8_t* run, uint32_t largestVariable);
-    void closeSparse(OpenWorld world);
+    void closeSparse(int8_t* run, uint32_t largestInRun);
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };
 

@@ -3,30 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-uint64_t load8(const char* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-} // namespace
-
-void ExpectedLiterals::Cursor::seek(uint32_t to) {
-    variable = 1;
-    offset = 1;
-    nbDigits = 1;
-    nextPower = 10;
+ExpectedLiterals::Cursor ExpectedLiterals::Cursor::at(uint32_t variable) {
+    Cursor cursor;
     // Whole decades of digits first: 9 * 10^(d-1) variables of d digits, d + 1 bytes each.
-    while (to >= nextPower) {
-        offset += (nextPower - nextPower / 10) * (nbDigits + 1);
-        variable = uint32_t(nextPower);
-        ++nbDigits;
-        nextPower *= 10;
+    while (variable >= cursor.nextPower) {
+        cursor.offset += (cursor.nextPower - cursor.nextPower / 10) * (cursor.nbDigits + 1);
+        cursor.variable = uint32_t(cursor.nextPower);
+        ++cursor.nbDigits;
+        cursor.nextPower *= 10;
     }
-    offset += uint64_t(to - variable) * (nbDigits + 1);
-    variable = to;
+    cursor.offset += uint64_t(variable - cursor.variable) * (cursor.nbDigits + 1);
+    cursor.variable = variable;
+    return cursor;
 }
 
 void ExpectedLiterals::extendTo(uint32_t lastVariable) {
@@ -55,11 +43,4 @@ void ExpectedLiterals::extendTo(uint32_t lastVariable) {
     }
     std::memset(bytes.appendZeros(padding), ' ', padding);
     nbVariables = lastVariable;
-}
-
-bool ExpectedLiterals::matches(const char* digits, const Cursor& cursor) const {
-    const uint64_t mask = ~uint64_t(0) >> (8 * (7 - cursor.nbDigits));
-    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-        return ((load8(digits) ^ load8(bytes.data() + cursor.offset)) & mask) == 0;
-    return std::memcmp(digits, bytes.data() + cursor.offset, cursor.nbDigits + 1) == 0;
 }

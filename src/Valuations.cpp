@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -41,10 +42,8 @@ void Valuations::keepBeyond(int32_t literal) {
     beyond.push(literal);
 }
 
-void Valuations::endWorld(OpenWorld world) {
-    uint32_t largest = world.nbRun;
-    while (largest > 0 && world.run[largest - 1] == 0)
-        --largest;
+void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
+    uint32_t largest = largestInRun;
     if (beyond.empty()) {
         closeDense(world.run, largest);
         return;
@@ -58,7 +57,7 @@ void Valuations::endWorld(OpenWorld world) {
             run[magnitude(beyond[i]) - 1] = beyond[i] < 0 ? -1 : 1;
         closeDense(run, largest);
     } else {
-        closeSparse(world);
+        closeSparse(world.run, largestInRun);
     }
     beyond.truncate(0);
 }
@@ -74,7 +73,7 @@ void Valuations::openRunAtLeast(uint32_t nbVariables) {
     nbBytes = (nbBytes + pageBytes - 1) / pageBytes * pageBytes;
     void* fresh = nullptr;
     if (posix_memalign(&fresh, pageBytes, nbBytes) != 0)
-        std::abort(); // out of memory: the run cannot go on
+        throw std::bad_alloc();
     if (nbOpenBytes > 0)
         std::memcpy(fresh, open.get(), nbOpenBytes);
     std::memset(static_cast<int8_t*>(fresh) + nbOpenBytes, 0, nbBytes - nbOpenBytes);
@@ -100,26 +99,37 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
     starts.push(arena.size());
 }
 
-// The open run holds the values below its end, already one per variable; the literals beyond
-// it are sorted by variable, keeping the last of each.
-void Valuations::closeSparse(OpenWorld world) {
+// The open run holds the values up to largestInRun, already one per variable; the literals
+// beyond it are sorted by variable, keeping the last of each. A line holds few of them, since
+// a sparse world's literals lie far apart: sorting them in place by insertion is stable.
+void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     sorted.truncate(0);
-    for (uint32_t variable = 1; variable <= world.nbRun; ++variable)
-        if (world.run[variable - 1] != 0) {
-            sorted.push(world.run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
-            world.run[variable - 1] = 0;
+    for (uint32_t variable = 1; variable <= largestInRun; ++variable)
+        if (run[variable - 1] != 0) {
+            sorted.push(run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
+            run[variable - 1] = 0;
         }
     int32_t* first = beyond.data();
     int32_t* last = first + beyond.size();
-    std::stable_sort(first, last, [](int32_t left, int32_t right) {
-        return magnitude(left) < magnitude(right);
-    });
+    if (beyond.size() <= 64) {
+        for (int32_t* next = first + 1; next < last; ++next) {
+            const int32_t literal = *next;
+            int32_t* place = next;
+            for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
+                *place = place[-1];
+            *place = literal;
+        }
+    } else {
+        std::stable_sort(first, last, [](int32_t left, int32_t right) {
+            return magnitude(left) < magnitude(right);
+        });
+    }
     for (int32_t* literal = first; literal != last; ++literal)
         if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
             sorted.push(*literal);
-    int8_t* run = arena.appendZeros(sorted.size() * sizeof(int32_t));
+    int8_t* packed = arena.appendUninitialized(sorted.size() * sizeof(int32_t));
     if (!sorted.empty())
-        std::memcpy(run, sorted.data(), sorted.size() * sizeof(int32_t));
+        std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
     starts.back() |= sparseFlag;
     starts.push(arena.size());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,14 @@ namespace {
 void addWorld(Valuations& valuations, const std::vector<int32_t>& literals,
               std::size_t nbLineBytes) {
     Valuations::OpenWorld world = valuations.beginWorld(nbLineBytes);
-    for (int32_t literal : literals)
-        valuations.set(world, literal < 0 ? uint32_t(-int64_t(literal)) : uint32_t(literal),
-                       literal < 0);
-    valuations.endWorld(world);
+    uint32_t largestInRun = 0;
+    for (int32_t literal : literals) {
+        const uint32_t variable = literal < 0 ? uint32_t(-int64_t(literal)) : uint32_t(literal);
+        valuations.set(world, variable, literal < 0);
+        if (variable <= world.nbRun)
+            largestInRun = std::max(largestInRun, variable);
+    }
+    valuations.endWorld(world, largestInRun);
 }
 
 TEST(Valuations, WorldsWithoutStoredLineHaveNoValues) {
