@@ -10,12 +10,11 @@
 // says. A read error ends the input like the end of the file does.
 class SolutionInput {
   public:
-    static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;
     // Bytes after a run that may be read, though they say nothing: word-wide reading of a
     // line's last token, or of a whole block of its bytes, needs no check against its end.
     static constexpr std::size_t readableAfter = 128;
 
-    explicit SolutionInput(int fd, std::size_t blockBytes = defaultBlockBytes);
+    explicit SolutionInput(int fd, std::size_t blockBytes);
     ~SolutionInput();
     SolutionInput(const SolutionInput&) = delete;
     SolutionInput& operator=(const SolutionInput&) = delete;

@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_SOLUTIONREADER_H
 #define MODALCHECK_SOLUTIONREADER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -19,16 +20,21 @@ class Kripke;
 // read straight from them; every other line takes the general reading.
 class SolutionReader {
   public:
-    explicit SolutionReader(Kripke& model) : model(model) {}
+    // blockBytes: how much of the input is read at a time, at first (tests vary it).
+    explicit SolutionReader(Kripke& model, std::size_t blockBytes = defaultBlockBytes)
+        : model(model), blockBytes(blockBytes) {}
 
     // What Kripke::parseSolutionFile gives: nothing when the solution is accepted, otherwise
     // the status the run ends with, the outcome having been reported and noted in the model.
     std::optional<int> read(int fd);
 
   private:
+    static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;
+
     enum class Stage { beforeHeader, valuations, edges };
 
     Kripke& model;
+    std::size_t blockBytes;
     Stage stage = Stage::beforeHeader;
     bool satisfiable = false;
     std::optional<int> ending; // set by the line that ends the reading

@@ -71,7 +71,7 @@ std::optional<int> SolutionReader::read(int fd) {
         std::fputs("Problem with the solution file !\n", stderr);
         return -2;
     }
-    SolutionInput input(fd);
+    SolutionInput input(fd, blockBytes);
     SolutionLineObserver* observer = model.lineObserver;
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* text = run.data();

@@ -212,3 +212,27 @@ TEST(ValuationReader, ReadsAnEmptyLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Only a line of literals written as a minus and digits, spaces and a CR before the line feed
+// is known to hold no status text.
+TEST(ValuationReader, TellsWhetherALineMayHoldAStatusText) {
+    const std::pair<const char*, bool> lines[] = {
+        {"v 1 -2 3 0\n", false},    {"v -1 2\r\n", false},        {"v\n", false},
+        {"v  1   2 \n", false},     {"v 1 s SATISFIABLE\n", true}, {"v 1 2s\n", true},
+        {"v 1 +2\n", true},         {"v 1 \t2\n", true},          {"v 12345678 1\n", true},
+        {"v 1\r 2\n", true},        {"v 1 --2\n", true},           {"v 1 2 \r\n", true},
+    };
+    for (const auto& [line, mayHold] : lines) {
+        std::string text = std::string(line) + std::string(SolutionInput::readableAfter, ' ');
+        Valuations valuations;
+        valuations.expectVariables(3);
+        ValuationReader reader;
+        const std::size_t end = std::string(line).size() - 1;
+        EXPECT_EQ(reader.readLine(text.data() + 1, text.data() + end, valuations), mayHold)
+            << testing::PrintToString(std::string(line));
+    }
+}
+
+} // namespace
