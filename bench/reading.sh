@@ -47,10 +47,9 @@ compare() { # binary shape [--pipe]
     ratio=$(printf '%s\n' "${ratios[@]}" | median)
 }
 
-printf '%-10s %9s %9s | %8s %7s %8s %7s | %8s %7s %8s %7s\n' "" "" "" \
-    file "" pipe "" "portable" "" "" ""
-printf '%-10s %9s %9s | %8s %7s %8s %7s | %8s %7s %8s %7s\n' shape size "peak" \
-    seconds "wc -l" seconds "wc -l" file "wc -l" pipe "wc -l"
+printf '%-10s %9s %9s | %-32s | %-32s\n' "" "" "" "default build" "portable build"
+printf '%-10s %9s %9s | %7s %7s %7s %7s | %7s %7s %7s %7s\n' shape size peak \
+    file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l"
 for shape in "${shapes[@]}"; do
     size=$(stat -c %s "$work/$shape.sol")
     peak=$("$measure" "$work/$shape.sol" build-bench/modalcheck "$work/$shape.mod" | cut -d' ' -f2)
@@ -61,7 +60,7 @@ for shape in "${shapes[@]}"; do
             row+=("$seconds" "${ratio}x")
         done
     done
-    printf '%-10s %8.1fM %8.1fM | %8s %7s %8s %7s | %8s %7s %8s %7s\n' "$shape" \
+    printf '%-10s %8.1fM %8.1fM | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s\n' "$shape" \
         "$(awk -v b="$size" 'BEGIN { print b / 1e6 }')" \
         "$(awk -v k="$peak" 'BEGIN { print k * 1024 / 1e6 }')" "${row[@]}"
 done

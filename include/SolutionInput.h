@@ -29,6 +29,7 @@ class SolutionInput {
 
   private:
     int fd;
+    std::size_t nbBlockBytes;
     char* buffer = nullptr;
     std::size_t nbAllocated = 0;
     std::size_t nbFilled = 0;
@@ -37,6 +38,7 @@ class SolutionInput {
     bool lineFeedAdded = false;
 
     void allocate(std::size_t nbBytes);
+    void clearAfterFilled();
     bool readMore(std::size_t& newFrom);
 };
 

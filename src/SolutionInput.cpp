@@ -2,28 +2,33 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-SolutionInput::SolutionInput(int fd, std::size_t blockBytes) : fd(fd) {
-    allocate(blockBytes < 1 ? 1 : blockBytes);
+SolutionInput::SolutionInput(int fd, std::size_t blockBytes)
+    : fd(fd), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
+    allocate(nbBlockBytes);
 }
 
 SolutionInput::~SolutionInput() {
     std::free(buffer);
 }
 
-// Grows the buffer to nbBytes, keeping what it holds. It is zeroed once, so that the bytes
-// read past a run were all written at some time.
+// Grows the buffer to nbBytes, keeping what it holds, with room for the readable bytes after.
 void SolutionInput::allocate(std::size_t nbBytes) {
     char* grown = static_cast<char*>(std::realloc(buffer, nbBytes + readableAfter));
     if (grown == nullptr)
         throw std::bad_alloc();
-    std::memset(grown + nbAllocated, 0, nbBytes + readableAfter - nbAllocated);
     buffer = grown;
     nbAllocated = nbBytes;
+}
+
+// The bytes read past the end of what is buffered were all written at some time.
+void SolutionInput::clearAfterFilled() {
+    std::memset(buffer + nbFilled, 0, readableAfter);
 }
 
 std::string_view SolutionInput::nextLines() {
@@ -35,6 +40,7 @@ std::string_view SolutionInput::nextLines() {
             if (nbFilled == nbAllocated)
                 allocate(nbAllocated + 1);
             buffer[nbFilled++] = '\n';
+            clearAfterFilled();
             lineFeedAdded = true;
             std::string_view last(buffer + lineStart, nbFilled - lineStart);
             lineStart = nbFilled;
@@ -55,15 +61,15 @@ std::string_view SolutionInput::nextLines() {
 bool SolutionInput::readMore(std::size_t& newFrom) {
     if (ended)
         return false;
-    // The unfinished line moves to the front, and the buffer grows only for a line longer
-    // than half of it, so each byte moves about once.
+    // The unfinished line moves to the front, and the buffer grows only when a line leaves
+    // less than a quarter of a block free, so each byte moves about once and reads stay large.
     if (lineStart > 0) {
         std::size_t kept = nbFilled - lineStart;
         std::memmove(buffer, buffer + lineStart, kept);
         nbFilled = kept;
         lineStart = 0;
     }
-    if (nbFilled > nbAllocated / 2)
+    if (nbAllocated - nbFilled < std::max<std::size_t>(1, nbBlockBytes / 4))
         allocate(nbAllocated * 2);
     newFrom = nbFilled;
     ssize_t nbRead;
@@ -75,5 +81,6 @@ bool SolutionInput::readMore(std::size_t& newFrom) {
         return false;
     }
     nbFilled += static_cast<std::size_t>(nbRead);
+    clearAfterFilled();
     return true;
 }
