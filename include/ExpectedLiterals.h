@@ -18,12 +18,14 @@ class ExpectedLiterals {
         uint64_t offset = 1; // of the variable's first digit
         uint32_t nbDigits = 1;
         uint64_t nextPower = 10; // the first variable with one digit more
+        uint64_t mask = 0xFFFF;  // the bytes of its digits and the space after them
 
         void advance() {
             offset += nbDigits + 1;
             if (++variable == nextPower) {
                 ++nbDigits;
                 nextPower *= 10;
+                mask = mask << 8 | 0xFF;
             }
         }
         static Cursor at(uint32_t variable); // any variable from 1 on
@@ -39,12 +41,12 @@ class ExpectedLiterals {
     uint64_t lastSpace() const { return bytes.size() > padding ? bytes.size() - padding - 1 : 0; }
 
     // True when the 8 bytes at digits begin with the decimal digits of the cursor's variable
-    // and a space; the variable must be at most lastVariable and have at most 7 digits.
-    bool matches(const char* digits, const Cursor& cursor) const {
-        const uint64_t mask = ~uint64_t(0) >> (8 * (7 - cursor.nbDigits));
+    // and a space, text being text(); the variable must be at most lastVariable and have at
+    // most 7 digits.
+    static bool matches(const char* text, const char* digits, const Cursor& cursor) {
         if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-            return ((load8(digits) ^ load8(bytes.data() + cursor.offset)) & mask) == 0;
-        return std::memcmp(digits, bytes.data() + cursor.offset, cursor.nbDigits + 1) == 0;
+            return ((load8(digits) ^ load8(text + cursor.offset)) & cursor.mask) == 0;
+        return std::memcmp(digits, text + cursor.offset, cursor.nbDigits + 1) == 0;
     }
 
   private:

@@ -43,8 +43,8 @@ class SolutionReader {
     ValuationReader valuationReader;
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
 
-    const char* readLine(const char* text, const char* runEnd);
-    const char* readUsualEdge(const char* text);
+    bool readLine(const char* text, const char* lineEnd);
+    bool readUsualEdge(const char* text);
     bool noteStatus(const char* text, const char* lineEnd);
     bool readHeader(const char* text, const char* end);
     void readEdge(const char* text, const char* end);

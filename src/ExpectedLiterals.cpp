@@ -11,6 +11,7 @@ ExpectedLiterals::Cursor ExpectedLiterals::Cursor::at(uint32_t variable) {
         cursor.variable = uint32_t(cursor.nextPower);
         ++cursor.nbDigits;
         cursor.nextPower *= 10;
+        cursor.mask = cursor.mask << 8 | 0xFF;
     }
     cursor.offset += uint64_t(variable - cursor.variable) * (cursor.nbDigits + 1);
     cursor.variable = variable;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ByteMask.h"
 #include "Kripke.h"
 #include "LineTokens.h"
 #include "NumberReader.h"
@@ -59,10 +60,6 @@ inline const char* readUsualEnd(const char* text, uint32_t& world) {
     return after;
 }
 
-const char* lineEndOf(const char* text, const char* runEnd) {
-    return static_cast<const char*>(std::memchr(text, '\n', std::size_t(runEnd - text)));
-}
-
 } // namespace
 
 std::optional<int> SolutionReader::read(int fd) {
@@ -77,19 +74,26 @@ std::optional<int> SolutionReader::read(int fd) {
         const char* text = run.data();
         const char* runEnd = text + run.size();
         addedLineFeed = input.lastLineFeedAdded() ? runEnd - 1 : nullptr;
-        while (text != runEnd) {
-            if (observer != nullptr) {
-                const char* next = lineEndOf(text, runEnd) + 1;
-                const bool lacksLineFeed = next - 1 == addedLineFeed;
-                if (!observer->acceptLine(std::string_view(text, std::size_t(next - text) -
-                                                                     lacksLineFeed))) {
+        // The line feeds of a block are found at once, so that where a line starts never waits
+        // for the reading of the one before it.
+        const char* lineStart = text;
+        for (const char* block = text; block < runEnd; block += ByteMask::blockBytes) {
+            const std::size_t left = std::size_t(runEnd - block);
+            uint64_t feeds = ByteMask::of(block, '\n');
+            if (left < ByteMask::blockBytes)
+                feeds &= (uint64_t(1) << left) - 1;
+            for (; feeds != 0; feeds &= feeds - 1) {
+                const char* lineEnd = block + __builtin_ctzll(feeds);
+                if (observer != nullptr &&
+                    !observer->acceptLine(std::string_view(
+                        lineStart, std::size_t(lineEnd - lineStart) + (lineEnd != addedLineFeed)))) {
                     model.outcome = Kripke::Outcome::refused;
                     return 0;
                 }
+                if (!readLine(lineStart, lineEnd))
+                    return ending;
+                lineStart = lineEnd + 1;
             }
-            text = readLine(text, runEnd);
-            if (text == nullptr)
-                return ending;
         }
     }
     model.edges.finish();
@@ -104,23 +108,20 @@ std::optional<int> SolutionReader::read(int fd) {
     return std::nullopt;
 }
 
-// Reads the line at text, which ends before runEnd; gives the byte after its line feed, or
-// nullptr when the line ends the reading.
-inline const char* SolutionReader::readLine(const char* text, const char* runEnd) {
+// Reads the line from text to its line feed at lineEnd; false when the line ends the reading.
+inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     if (*text == 'c')
-        return lineEndOf(text, runEnd) + 1;
-    if (*text == 'v' && stage == Stage::edges)
-        if (const char* next = readUsualEdge(text))
-            return next;
-    const char* lineEnd = lineEndOf(text, runEnd);
+        return true;
+    if (*text == 'v' && stage == Stage::edges && readUsualEdge(text))
+        return true;
     if (*text == 'v' && stage == Stage::valuations) {
         const bool mayHoldStatus = valuationReader.readLine(text + 1, lineEnd, model.valuations);
         if (++model.nbValuationLines == model.nbWorlds)
             stage = Stage::edges;
-        return !mayHoldStatus || noteStatus(text, lineEnd) ? lineEnd + 1 : nullptr;
+        return !mayHoldStatus || noteStatus(text, lineEnd);
     }
     if (!noteStatus(text, lineEnd))
-        return nullptr;
+        return false;
     // A line feed forms a token when a space precedes it; one the input lacked does not.
     const char* tokensEnd = lineEnd == addedLineFeed ? lineEnd : lineEnd + 1;
     if (*text == 'v' && stage == Stage::edges) {
@@ -129,30 +130,30 @@ inline const char* SolutionReader::readLine(const char* text, const char* runEnd
         if (!readHeader(text + 1, tokensEnd)) {
             model.outcome = Kripke::Outcome::noModel;
             ending = reject("UNKNOWN: No model was provided.\n\n");
-            return nullptr;
+            return false;
         }
         stage = Stage::valuations;
     }
-    return lineEnd + 1;
+    return true;
 }
 
 // The usual edge line, "v r wSOURCE wTARGET": a one-byte first token, then ends written as one
 // byte and a short number, and the line feed (or CR and line feed) right after the target's
-// digits. Such a line cannot hold a status text. Gives nullptr for any other shape.
-const char* SolutionReader::readUsualEdge(const char* text) {
+// digits. Such a line cannot hold a status text. False, and nothing read, for another shape.
+bool SolutionReader::readUsualEdge(const char* text) {
     if (text[1] != ' ' || text[2] == ' ' || text[2] == '\n' || text[3] != ' ')
-        return nullptr;
+        return false;
     uint32_t source, target;
     const char* at = readUsualEnd(text + 4, source);
     if (at == nullptr || *at != ' ')
-        return nullptr;
+        return false;
     at = readUsualEnd(at + 1, target);
     if (at == nullptr || (*at != '\n' && (*at != '\r' || at[1] != '\n')))
-        return nullptr;
+        return false;
     edgeSource = source;
     edgeTarget = target;
     addEdge();
-    return at + 1 + (*at == '\r');
+    return true;
 }
 
 // Notes the status text the line may hold; false when it says the formula is unsatisfiable.

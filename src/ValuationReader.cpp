@@ -23,6 +23,9 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     uint32_t largest = 0; // of the variables stored in the run
     bool unusual = false;
     expected.extendTo(nbRun);
+    const char* const wanted = expected.text();
+    // Literals of up to 7 digits are compared.
+    const uint32_t nbComparable = nbRun < 9999999 ? nbRun : 9999999;
     ExpectedLiterals::Cursor cursor; // the variable the next literal is expected to be
     uint64_t afterSpace = 1; // the line's first byte separates like a space
     for (const char* block = text; block < end; block += ByteMask::blockBytes) {
@@ -34,13 +37,14 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
         for (; starts != 0; starts &= starts - 1) {
             const char* token = block + __builtin_ctzll(starts);
             bool negative = *token == '-';
-            if (cursor.variable <= nbRun && cursor.nbDigits <= 7 &&
-                expected.matches(token + int(negative), cursor)) {
+            if (cursor.variable <= nbComparable &&
+                ExpectedLiterals::matches(wanted, token + int(negative), cursor)) {
                 run[cursor.variable - 1] = int8_t(1 - 2 * int(negative));
-                largest = cursor.variable > largest ? cursor.variable : largest;
                 cursor.advance();
                 continue;
             }
+            // The variables compared since the cursor was last placed grew up to this one.
+            largest = cursor.variable - 1 > largest ? cursor.variable - 1 : largest;
             uint32_t variable;
             const char* after = NumberReader::readShort(token, variable, negative);
             if (after != nullptr) {
@@ -54,13 +58,13 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
             }
             if (variable - 1 < nbRun) {
                 run[variable - 1] = int8_t(1 - 2 * int(negative));
-                largest = variable > largest ? variable : largest;
                 cursor = ExpectedLiterals::Cursor::at(variable + 1);
             } else if (variable != 0) {
                 valuations.set(world, variable, negative);
             }
         }
     }
+    largest = cursor.variable - 1 > largest ? cursor.variable - 1 : largest;
     valuations.endWorld(world, largest);
     return unusual;
 }
