@@ -33,7 +33,7 @@ class Valuations {
         if (variable <= world.nbRun)
             world.run[variable - 1] = int8_t(1 - 2 * int(negative));
         else
-            keepBeyond(negative ? -int32_t(variable) : int32_t(variable));
+            beyond.push(negative ? -int32_t(variable) : int32_t(variable));
     }
 
     // Closes the open world; no variable above largestInRun has a value in its run.
@@ -67,7 +67,6 @@ class Valuations {
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     GrowingArray<int32_t> sorted; // scratch for a sparse run
 
-    void keepBeyond(int32_t literal);
     void openRunAtLeast(uint32_t nbVariables);
     void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(int8_t* run, uint32_t largestInRun);

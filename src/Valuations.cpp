@@ -38,10 +38,6 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
     return OpenWorld{open.get(), nbRun};
 }
 
-void Valuations::keepBeyond(int32_t literal) {
-    beyond.push(literal);
-}
-
 void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
     uint32_t largest = largestInRun;
     if (beyond.empty()) {
@@ -104,11 +100,18 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
 // a sparse world's literals lie far apart: sorting them in place by insertion is stable.
 void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     sorted.truncate(0);
-    for (uint32_t variable = 1; variable <= largestInRun; ++variable)
-        if (run[variable - 1] != 0) {
-            sorted.push(run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
-            run[variable - 1] = 0;
-        }
+    // The run holds few values here: whole words of eight without any are passed over.
+    for (uint32_t first = 0; first < largestInRun; first += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, run + first, sizeof eight);
+        if (eight == 0)
+            continue;
+        for (uint32_t variable = first + 1; variable <= first + 8; ++variable)
+            if (run[variable - 1] != 0) {
+                sorted.push(run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
+                run[variable - 1] = 0;
+            }
+    }
     int32_t* first = beyond.data();
     int32_t* last = first + beyond.size();
     if (beyond.size() <= 64) {
