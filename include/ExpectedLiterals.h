@@ -28,7 +28,6 @@ class ExpectedLiterals {
                 mask = mask << 8 | 0xFF;
             }
         }
-        static Cursor at(uint32_t variable); // any variable from 1 on
     };
 
     // Makes the text hold the variables up to lastVariable, followed by its space and enough
@@ -36,9 +35,6 @@ class ExpectedLiterals {
     void extendTo(uint32_t lastVariable);
 
     const char* text() const { return bytes.data(); }
-    uint32_t lastVariable() const { return nbVariables; }
-    // Where the space after lastVariable stands; 0 while the text is empty.
-    uint64_t lastSpace() const { return bytes.size() > padding ? bytes.size() - padding - 1 : 0; }
 
     // True when the 8 bytes at digits begin with the decimal digits of the cursor's variable
     // and a space, text being text(); the variable must be at most lastVariable and have at

@@ -7,8 +7,10 @@
 // Reads one valuation line into the next world of the valuations: every token is a literal
 // read by the number rule, and a literal reading as 0 stores nothing. The tokens of a block of
 // 64 bytes are found at once from where its spaces stand, so that the work on one token never
-// waits for the one before it. A literal standing where a line listing the variables in order
-// would have it is only compared with the expected text; any other is converted.
+// waits for the one before it. Each literal is first compared with the variable expected next
+// in a line listing the variables from 1 on in order, as solvers write them: a match needs no
+// conversion and moves the expectation on. Any other literal is converted, and the expectation
+// stays: finding its place in the expected text again would cost more than the conversion.
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as

@@ -3,21 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-ExpectedLiterals::Cursor ExpectedLiterals::Cursor::at(uint32_t variable) {
-    Cursor cursor;
-    // Whole decades of digits first: 9 * 10^(d-1) variables of d digits, d + 1 bytes each.
-    while (variable >= cursor.nextPower) {
-        cursor.offset += (cursor.nextPower - cursor.nextPower / 10) * (cursor.nbDigits + 1);
-        cursor.variable = uint32_t(cursor.nextPower);
-        ++cursor.nbDigits;
-        cursor.nextPower *= 10;
-        cursor.mask = cursor.mask << 8 | 0xFF;
-    }
-    cursor.offset += uint64_t(variable - cursor.variable) * (cursor.nbDigits + 1);
-    cursor.variable = variable;
-    return cursor;
-}
-
 void ExpectedLiterals::extendTo(uint32_t lastVariable) {
     if (lastVariable <= nbVariables)
         return;

@@ -43,8 +43,6 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
                 cursor.advance();
                 continue;
             }
-            // The variables compared since the cursor was last placed grew up to this one.
-            largest = cursor.variable - 1 > largest ? cursor.variable - 1 : largest;
             uint32_t variable;
             const char* after = NumberReader::readShort(token, variable, negative);
             if (after != nullptr) {
@@ -58,12 +56,13 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
             }
             if (variable - 1 < nbRun) {
                 run[variable - 1] = int8_t(1 - 2 * int(negative));
-                cursor = ExpectedLiterals::Cursor::at(variable + 1);
+                largest = variable > largest ? variable : largest;
             } else if (variable != 0) {
                 valuations.set(world, variable, negative);
             }
         }
     }
+    // The literals compared were the variables from 1 to the cursor's.
     largest = cursor.variable - 1 > largest ? cursor.variable - 1 : largest;
     valuations.endWorld(world, largest);
     return unusual;
