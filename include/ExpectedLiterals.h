@@ -35,6 +35,7 @@ class ExpectedLiterals {
     void extendTo(uint32_t lastVariable);
 
     const char* text() const { return bytes.data(); }
+    uint32_t lastVariable() const { return nbVariables; }
 
     // True when the 8 bytes at digits begin with the decimal digits of the cursor's variable
     // and a space, text being text(); the variable must be at most lastVariable and have at

@@ -47,8 +47,7 @@ class NumberReader {
             word = __builtin_bswap64(word);
         uint64_t values = word ^ 0x3030303030303030u; // a digit byte becomes its value 0 to 9
         const uint64_t nonDigits =
-            (((values & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | values) &
-            0x8080808080808080u;
+            (((values & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | values) & 0x8080808080808080u;
         // The first other byte's top bit is bit 8 * nbDigits + 7.
         const unsigned stop = nonDigits == 0 ? 64 : unsigned(__builtin_ctzll(nonDigits));
         if (stop < 15 || stop == 64)

@@ -84,9 +84,9 @@ std::optional<int> SolutionReader::read(int fd) {
                 feeds &= (uint64_t(1) << left) - 1;
             for (; feeds != 0; feeds &= feeds - 1) {
                 const char* lineEnd = block + __builtin_ctzll(feeds);
-                if (observer != nullptr &&
-                    !observer->acceptLine(std::string_view(
-                        lineStart, std::size_t(lineEnd - lineStart) + (lineEnd != addedLineFeed)))) {
+                if (observer != nullptr && !observer->acceptLine(std::string_view(
+                                               lineStart, std::size_t(lineEnd - lineStart) +
+                                                              (lineEnd != addedLineFeed)))) {
                     model.outcome = Kripke::Outcome::refused;
                     return 0;
                 }

@@ -1,5 +1,6 @@
 #include "ValuationReader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ByteMask.h"
@@ -22,12 +23,13 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     const uint32_t nbRun = world.nbRun;
     uint32_t largest = 0; // of the variables stored in the run
     bool unusual = false;
-    expected.extendTo(nbRun);
-    const char* const wanted = expected.text();
-    // Literals of up to 7 digits are compared.
-    const uint32_t nbComparable = nbRun < 9999999 ? nbRun : 9999999;
+    // Literals of up to 7 digits are compared, as far as the text goes: it grows only as far as
+    // a line in order has gone, so that its size follows the answer's.
+    const uint32_t comparableLimit = nbRun < 9999999 ? nbRun : 9999999;
+    const char* wanted = expected.text();
+    uint32_t nbComparable = std::min(comparableLimit, expected.lastVariable());
     ExpectedLiterals::Cursor cursor; // the variable the next literal is expected to be
-    uint64_t afterSpace = 1; // the line's first byte separates like a space
+    uint64_t afterSpace = 1;         // the line's first byte separates like a space
     for (const char* block = text; block < end; block += ByteMask::blockBytes) {
         const uint64_t spaces = ByteMask::of(block, ' ');
         const std::size_t left = std::size_t(end - block);
@@ -37,6 +39,12 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
         for (; starts != 0; starts &= starts - 1) {
             const char* token = block + __builtin_ctzll(starts);
             bool negative = *token == '-';
+            if (cursor.variable > nbComparable && cursor.variable <= comparableLimit) {
+                expected.extendTo(
+                    std::min<uint64_t>(comparableLimit, 2 * uint64_t(nbComparable) + 256));
+                wanted = expected.text();
+                nbComparable = std::min(comparableLimit, expected.lastVariable());
+            }
             if (cursor.variable <= nbComparable &&
                 ExpectedLiterals::matches(wanted, token + int(negative), cursor)) {
                 run[cursor.variable - 1] = int8_t(1 - 2 * int(negative));

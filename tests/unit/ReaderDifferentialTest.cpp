@@ -63,8 +63,8 @@ class AnswerWriter {
     void line(const std::string& content) { text += content + lineEnd; }
 
     void maybeOtherLine() {
-        const char* others[] = {"c a comment", "c s UNSATISFIABLE in a comment", "", "x 1 2",
-                                " v 1", "c"};
+        const char* others[] = {
+            "c a comment", "c s UNSATISFIABLE in a comment", "", "x 1 2", " v 1", "c"};
         if (pick(6) == 0)
             line(others[pick(6)]);
     }
@@ -74,8 +74,8 @@ class AnswerWriter {
     }
 
     std::string oddToken() {
-        const char* odd[] = {" +5", " \t3", " x", " --2", " 99999999999", " -", " 0", " 12x",
-                             " 3\t4", "  7", " -0"};
+        const char* odd[] = {" +5", " \t3", " x",    " --2", " 99999999999", " -",
+                             " 0",  " 12x", " 3\t4", "  7",  " -0"};
         return odd[pick(11)];
     }
 
@@ -149,8 +149,8 @@ void expectSameModel(const Kripke& model, const ReferenceSolution& reference,
             listed == reference.successors.end() ? std::vector<uint32_t>{} : listed->second;
         nbWrong += std::vector<uint32_t>(successors.begin(), successors.end()) != expected;
         const auto into = reference.nbEdgesInto.find(world);
-        nbWrong += model.isShared(world) !=
-                   (into != reference.nbEdgesInto.end() && into->second >= 2);
+        nbWrong +=
+            model.isShared(world) != (into != reference.nbEdgesInto.end() && into->second >= 2);
         for (int32_t variable = 0; variable <= 3600; ++variable)
             nbWrong += model.valueOf(world, variable) != reference.valueOf(world, variable);
     }
@@ -195,8 +195,8 @@ TEST(ReaderDifferential, ReadsEveryShapeAsThePlainReadingFromFileAndPipe) {
             close(fd);
             ASSERT_EQ(accepted, reference.accepted) << shown;
             if (accepted)
-                expectSameModel(model, reference, "blocks of " + std::to_string(blockBytes) +
-                                                      ", " + shown);
+                expectSameModel(model, reference,
+                                "blocks of " + std::to_string(blockBytes) + ", " + shown);
         }
         Kripke model;
         ASSERT_EQ(readThroughPipe(model, text, round), reference.accepted) << shown;
