@@ -28,8 +28,8 @@ flags=$(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2-)
 has() { [[ " $flags " == *" $1 "* ]] && echo "$1" || echo "no $1"; }
 echo "processor: $model, $(nproc) threads"
 echo "features: $(has sse2), $(has avx2), $(has avx512f), $(has avx512_vbmi2)"
-echo "vector instructions used: SSE2 to find the spaces of a valuation line (default build);"
-echo "none in the portable build"
+echo "vector instructions used: SSE2 to find line feeds and spaces, 16 bytes at a time (default"
+echo "build); none in the portable build, which finds them in 8-byte words"
 echo
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
