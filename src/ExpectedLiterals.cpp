@@ -13,8 +13,9 @@ void ExpectedLiterals::extendTo(uint32_t lastVariable) {
     char digits[12];
     int nbDigits = std::snprintf(digits, sizeof digits, "%u", nbVariables + 1);
     for (uint32_t variable = nbVariables + 1; variable <= lastVariable; ++variable) {
-        char* place = bytes.appendZeros(std::size_t(nbDigits) + 1);
-        std::memcpy(place, digits, std::size_t(nbDigits));
+        char* place = bytes.appendUninitialized(std::size_t(nbDigits) + 1);
+        for (int i = 0; i < nbDigits; ++i)
+            place[i] = digits[i];
         place[nbDigits] = ' ';
         int at = nbDigits - 1;
         while (at >= 0 && digits[at] == '9')

@@ -47,12 +47,12 @@ std::string_view SolutionInput::nextLines() {
             return last;
         }
         // Only the new bytes can hold the last line feed.
-        for (std::size_t at = nbFilled; at > scanFrom; --at)
-            if (buffer[at - 1] == '\n') {
-                std::string_view lines(buffer + lineStart, at - lineStart);
-                lineStart = at;
-                return lines;
-            }
+        if (const void* last = memrchr(buffer + scanFrom, '\n', nbFilled - scanFrom)) {
+            const std::size_t at = std::size_t(static_cast<const char*>(last) - buffer) + 1;
+            std::string_view lines(buffer + lineStart, at - lineStart);
+            lineStart = at;
+            return lines;
+        }
     }
 }
 
