@@ -114,7 +114,18 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     }
     int32_t* first = beyond.data();
     int32_t* last = first + beyond.size();
-    if (beyond.size() <= 64) {
+    const bool sorting = sorted.size() + beyond.size() > nbUnsortedRecords;
+    if (!sorting) {
+        // Few records are kept in line order, each but the last of a variable dropped: a
+        // search by halving would not pay, and a variable seldom comes twice.
+        for (const int32_t* literal = first; literal != last; ++literal) {
+            bool later = false;
+            for (const int32_t* other = literal + 1; other != last; ++other)
+                later |= magnitude(*other) == magnitude(*literal);
+            if (!later)
+                sorted.push(*literal);
+        }
+    } else if (beyond.size() <= 64) {
         for (int32_t* next = first + 1; next < last; ++next) {
             const int32_t literal = *next;
             int32_t* place = next;
@@ -127,9 +138,10 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
             return magnitude(left) < magnitude(right);
         });
     }
-    for (int32_t* literal = first; literal != last; ++literal)
-        if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
-            sorted.push(*literal);
+    if (sorting)
+        for (int32_t* literal = first; literal != last; ++literal)
+            if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
+                sorted.push(*literal);
     int8_t* packed = arena.appendUninitialized(sorted.size() * sizeof(int32_t));
     if (!sorted.empty())
         std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
@@ -162,6 +174,15 @@ bool Valuations::isDense(std::size_t world) const {
 }
 
 int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable) {
+    if (nbRecords <= nbUnsortedRecords) {
+        for (std::size_t at = 0; at < nbRecords; ++at) {
+            int32_t literal;
+            std::memcpy(&literal, run + at * sizeof(int32_t), sizeof(int32_t));
+            if (magnitude(literal) == variable)
+                return literal > 0 ? 1 : -1;
+        }
+        return 0;
+    }
     std::size_t low = 0;
     std::size_t high = nbRecords;
     while (low < high) {

@@ -70,6 +70,29 @@ TEST(Valuations, FarVariablesAreStoredSparselyWithTheLastValueOfEach) {
     EXPECT_EQ(valuations.valueOf(1, 1000000), 0);
 }
 
+// A few far literals are kept as the line gave them, many sorted: the last value of each
+// counts either way, around the count where one becomes the other.
+TEST(Valuations, SparseWorldsOfAnySizeKeepTheLastValueOfEach) {
+    for (int32_t nbDistinct = 1; nbDistinct <= 40; ++nbDistinct) {
+        std::vector<int32_t> literals;
+        for (int32_t i = 0; i < nbDistinct; ++i)
+            literals.push_back((i % 2 == 0 ? 1 : -1) * (5000000 - 7919 * i));
+        literals.push_back(-literals.front()); // the first variable again, with the other sign
+        literals.push_back(3);
+        Valuations valuations;
+        valuations.expectVariables(4);
+        addWorld(valuations, literals, 4 * literals.size());
+        ASSERT_FALSE(valuations.isDense(0));
+        EXPECT_EQ(valuations.valueOf(0, 5000000), -1) << nbDistinct;
+        EXPECT_EQ(valuations.valueOf(0, 3), 1) << nbDistinct;
+        for (int32_t i = 1; i < nbDistinct; ++i)
+            EXPECT_EQ(valuations.valueOf(0, 5000000 - 7919 * i), i % 2 == 0 ? 1 : -1)
+                << nbDistinct << " " << i;
+        EXPECT_EQ(valuations.valueOf(0, 5000001), 0);
+        EXPECT_EQ(valuations.valueOf(0, 4), 0);
+    }
+}
+
 TEST(Valuations, DenseLimitFollowsTheLengthOfTheLine) {
     Valuations valuations;
     addWorld(valuations, {84}, 10); // within twice the line plus slack
