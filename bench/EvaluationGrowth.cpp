@@ -1,13 +1,19 @@
 // Times the evaluation alone, reusing results and evaluating every node afresh, on a problem
-// file and a solution: shows how the fresh evaluation grows with the number of paths.
-//   evaluation_growth PROBLEM SOLUTION [fresh]
-// Prints "RESULT REUSED_SECONDS [FRESH_SECONDS]".
+// file and a solution.
+//   evaluation_growth PROBLEM SOLUTION [fresh | reused-only | fresh-only | alternate N]
+// Prints "RESULT REUSED_SECONDS [FRESH_SECONDS]": with fresh, both, one after the other; with
+// reused-only or fresh-only, one evaluation, so that the peak memory of the process is that of
+// one way; with alternate N, N evaluations each way in turns, and the medians and their ratio:
+// "RESULT REUSED_MEDIAN FRESH_MEDIAN REUSED/FRESH".
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Formula.h"
 #include "Kripke.h"
@@ -23,11 +29,18 @@ double secondsOf(int& result, const Kripke& model, bool reuse) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROBLEM SOLUTION [fresh]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s PROBLEM SOLUTION [fresh|reused-only|fresh-only|alternate N]\n",
+                     argv[0]);
         return 2;
     }
     yyin = std::fopen(argv[1], "r");
@@ -40,10 +53,27 @@ int main(int argc, char** argv) {
     int solution = open(argv[2], O_RDONLY);
     if (model.parseSolutionFile(solution))
         return 1;
+    const std::string mode = argc > 3 ? argv[3] : "";
     int reusedResult = 0, freshResult = 0;
+    if (mode == "alternate") {
+        const int nbRounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+        std::vector<double> reused, fresh;
+        for (int round = 0; round < nbRounds; ++round) {
+            reused.push_back(secondsOf(reusedResult, model, true));
+            fresh.push_back(secondsOf(freshResult, model, false));
+        }
+        std::printf("%d %.6f %.6f %.2f%s\n", reusedResult, median(reused), median(fresh),
+                    median(reused) / std::max(median(fresh), 1e-9),
+                    freshResult != reusedResult ? " MISMATCH" : "");
+        return 0;
+    }
+    if (mode == "fresh-only") {
+        std::printf("%d %.6f\n", freshResult, secondsOf(freshResult, model, false));
+        return 0;
+    }
     double reused = secondsOf(reusedResult, model, true);
     std::printf("%d %.6f", reusedResult, reused);
-    if (argc > 3 && std::string(argv[3]) == "fresh") {
+    if (mode == "fresh") {
         double fresh = secondsOf(freshResult, model, false);
         std::printf(" %.6f", fresh);
         if (freshResult != reusedResult)

@@ -20,12 +20,12 @@ bool ScannerInput::more(std::FILE* in) {
     if (start == end) {
         start = 0;
         end = 0;
-    } else if (bufferSize - end < blockSize && start > 0) {
+    } else if (pendingCapacity - end < blockSize && start > 0) {
         std::memmove(buffer, buffer + start, end - start);
         end -= start;
         start = 0;
     }
-    const std::size_t room = bufferSize - end;
+    const std::size_t room = pendingCapacity - end;
     if (room == 0) {
         status = OVERFLOWED;
         return false;

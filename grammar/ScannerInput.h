@@ -10,6 +10,9 @@ class ScannerInput {
   public:
     static constexpr std::size_t bufferSize = 16384;
     static constexpr std::size_t blockSize = 8192;
+    // The pending text may fill all of the buffer but one byte: a match of 16383 bytes or more
+    // overflows it, whether or not the input ends right after.
+    static constexpr std::size_t pendingCapacity = bufferSize - 1;
 
     enum State {
         READING,     // more input may follow

@@ -5,7 +5,7 @@
 //   2  "#" [^\n]* "\n"            skip (a comment; it needs its line feed)
 //   3  "true"                     VALUE true
 //   4  "false"                    VALUE false
-//   5  "p" [0-9]+                 IDENTIFIER
+//   5  "p" [0-9]+                 IDENTIFIER (the letter is scannerAtomLetter)
 //   6  "~"                        NOT
 //   7  "&"                        AND
 //   8  "|"                        OR
@@ -40,11 +40,28 @@
 FILE* yyin = nullptr;
 char yytext[YYLMAX];
 int scannerExitStatus = 0;
+char scannerAtomLetter = 'p';
 
 namespace {
 
 ScannerInput input;
 bool halted = false;
+ScannerPlace matchPlace; // of the last match
+ScannerPlace nextPlace;  // where the next match starts
+
+void passOver(const char* text, std::size_t length) {
+    matchPlace = nextPlace;
+    matchPlace.length = length;
+    nextPlace.offset += length;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            ++nextPlace.line;
+            nextPlace.column = 1;
+        } else {
+            ++nextPlace.column;
+        }
+    }
+}
 
 enum Action { SKIP, TOKEN, WARN, REJECT };
 
@@ -118,6 +135,8 @@ Match matchAngle() {
 }
 
 Match matchAt(int first) {
+    if (first == static_cast<unsigned char>(scannerAtomLetter))
+        return matchIdentifier();
     switch (first) {
     case ' ':
     case '\t':
@@ -130,8 +149,6 @@ Match matchAt(int first) {
         return matchWord("true", TOKEN, VALUE);
     case 'f':
         return matchWord("false", TOKEN, VALUE);
-    case 'p':
-        return matchIdentifier();
     case '~':
         return {1, TOKEN, NOT};
     case '&':
@@ -216,6 +233,7 @@ int yylex() {
     for (;;) {
         const int first = byteAt(0);
         if (first < 0) {
+            passOver(nullptr, 0);
             yytext[0] = '\0';
             return input.failed() ? failOnInput() : -1;
         }
@@ -226,6 +244,7 @@ int yylex() {
             return fail("token too large, exceeds YYLMAX");
         std::memcpy(yytext, input.pending(), match.length);
         yytext[match.length] = '\0';
+        passOver(input.pending(), match.length);
         input.consume(match.length);
         if (const int code = act(match))
             return code;
@@ -237,4 +256,10 @@ void yyrestart() {
     halted = false;
     scannerExitStatus = 0;
     yytext[0] = '\0';
+    matchPlace = ScannerPlace{};
+    nextPlace = ScannerPlace{};
+}
+
+const ScannerPlace& lastMatchPlace() {
+    return matchPlace;
 }

@@ -14,6 +14,20 @@ int yylex();
 
 extern int scannerExitStatus; // status the run ends with after SCANNER_HALTED
 
+// The letter atoms are written with, 'p' unless set before scanning; it must start no other
+// token ('p' or 'v').
+extern char scannerAtomLetter;
+
 void yyrestart(); // forgets all input and state, so another file can be scanned from its start
+
+// Where the last match starts in the input (line and column from 1, in bytes) and its length;
+// at the end of the input, the end with length 0.
+struct ScannerPlace {
+    unsigned long long offset = 0;
+    unsigned long long line = 1;
+    unsigned long long column = 1;
+    unsigned long long length = 0;
+};
+const ScannerPlace& lastMatchPlace();
 
 #endif

@@ -23,9 +23,10 @@
 // The binary operators bind equally and group to the right, except that an implication
 // directly followed by another "->" is reduced first, which groups such chains to the left.
 // The stack holds one entry for the start and one for every symbol read and not yet combined
-// into its parent; a symbol that would become entry number 10000 exhausts it. The chain
-// productions of one symbol (IDENTIFIER to PropositionalVariable, NOT to UnaryBoolOperator, ...)
-// replace an entry in place, so they are applied at once.
+// into its parent; a symbol that would become entry number 10000 exhausts it, unless the limit
+// is lifted (then only memory bounds it). The chain productions of one symbol (IDENTIFIER to
+// PropositionalVariable, NOT to UnaryBoolOperator, ...) replace an entry in place, so they are
+// applied at once.
 
 #include "modal.tab.h"
 
@@ -39,9 +40,11 @@
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
 #include "Report.h"
+#include "SourceSpans.h"
 #include "modal.h"
 
 YYSTYPE yylval;
+bool parserStackLimited = true;
 
 namespace {
 
@@ -66,6 +69,8 @@ enum Symbol {
 struct Entry {
     Symbol symbol;
     YYSTYPE value;
+    unsigned long long begin = 0; // the bytes of the problem file the symbol was read from
+    unsigned long long end = 0;
 };
 
 enum class Step { Continue, Accept, SyntaxError, Exhausted };
@@ -93,7 +98,7 @@ class Parser {
     Parser() { stack.reserve(initialDepth); }
 
     int parse() {
-        stack.push_back(Entry{START, {}});
+        stack.push_back(Entry{START, {}, 0, 0});
         int lookahead = nextToken();
         for (;;) {
             if (lookahead == SCANNER_HALTED)
@@ -132,15 +137,19 @@ class Parser {
     Symbol below(std::size_t depth) const { return stack[stack.size() - 1 - depth].symbol; }
     YYSTYPE& valueAt(std::size_t depth) { return stack[stack.size() - 1 - depth].value; }
 
-    // Replaces the top `count` entries by one symbol.
+    // Replaces the top `count` entries by one symbol, read from the text they were read from.
     void combine(std::size_t count, Symbol symbol, YYSTYPE value) {
+        const unsigned long long begin = stack[stack.size() - count].begin;
+        const unsigned long long end = stack.back().end;
         stack.resize(stack.size() - count);
-        stack.push_back(Entry{symbol, value});
+        stack.push_back(Entry{symbol, value, begin, end});
     }
     void combine(std::size_t count, Symbol symbol, Term* node) {
         YYSTYPE value;
         value.term = node;
         combine(count, symbol, value);
+        if (SourceSpans::enabled)
+            SourceSpans::note(node, stack.back().begin, stack.back().end);
     }
 
     // Applies every reduction the top of the stack allows before `lookahead` is judged.
@@ -265,7 +274,7 @@ class Parser {
     }
 
     Step push(int token) {
-        if (stack.size() + 1 >= maximalDepth) {
+        if (parserStackLimited && stack.size() + 1 >= maximalDepth) {
             if (token == IDENTIFIER)
                 std::free(yylval.text);
             return Step::Exhausted;
@@ -309,7 +318,10 @@ class Parser {
             std::free(yylval.text);
             break;
         }
-        stack.push_back(Entry{symbol, value});
+        const ScannerPlace& place = lastMatchPlace();
+        stack.push_back(Entry{symbol, value, place.offset, place.offset + place.length});
+        if (SourceSpans::enabled && (symbol == UNARY_FORMULA || symbol == VARIABLE))
+            SourceSpans::note(value.term, place.offset, place.offset + place.length);
         return Step::Continue;
     }
 };

@@ -31,6 +31,9 @@ union YYSTYPE {
 
 extern YYSTYPE yylval;
 
+// Whether the stack stops at 10000 entries (the default); set before yyparse.
+extern bool parserStackLimited;
+
 // Parses yyin into a tree and attaches its root to Formula::instance. Returns 0 for one complete
 // formula or an empty input, 1 after a syntax error, 2 when the stack limit was reached, 3 when
 // the scanner halted the run (scannerExitStatus then holds the status to end with).

@@ -1,6 +1,8 @@
 #ifndef MODALCHECK_BOOLEANCONSTANT_H
 #define MODALCHECK_BOOLEANCONSTANT_H
 
+#include <cstdint>
+
 #include "Variable.h"
 
 // The constant true or false.
@@ -12,7 +14,8 @@ class BooleanConstant : public Variable {
     ~BooleanConstant() override;
 
     void display(FILE* out) const override;
-    int checkBranch(const Kripke& model, unsigned world) const override;
+    using Term::checkBranch;
+    int checkBranch(Evaluation& evaluation, uint32_t world) const override;
     void pushNegationInwards() override; // folds the negation into value
 };
 

@@ -1,6 +1,9 @@
 #ifndef MODALCHECK_BOOLEANOPERATION_H
 #define MODALCHECK_BOOLEANOPERATION_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Operation.h"
 
 // An n-ary conjunction (O_AND) or disjunction (O_OR).
@@ -11,8 +14,9 @@ class BooleanOperation : public Operation {
 
     void propagateInfoAboutModalChains(unsigned& counter) override;
     void display(FILE* out) const override;
-    int checkBranch(const Kripke& model, unsigned world) const override;
-    void boolAssociation() override;
+    using Term::checkBranch;
+    int checkBranch(Evaluation& evaluation, uint32_t world) const override;
+    std::size_t associateBooleans() override;
     void boxLifting() override;
     void pushNegationInwards() override;
 };

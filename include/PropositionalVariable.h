@@ -15,7 +15,8 @@ class PropositionalVariable : public Variable {
     ~PropositionalVariable() override;
 
     void display(FILE* out) const override;
-    int checkBranch(const Kripke& model, unsigned world) const override;
+    using Term::checkBranch;
+    int checkBranch(Evaluation& evaluation, uint32_t world) const override;
     void pushNegationInwards() override; // the flag stays on the literal
 };
 

@@ -9,6 +9,7 @@
 
 #include "ArenaAllocator.h"
 
+class Evaluation;
 class Kripke;
 
 // Check results, as returned by checkBranch and Formula::checkFormula.
@@ -32,21 +33,29 @@ class Term {
   public:
     std::vector<Term*, ArenaAllocator<Term*>> children; // operands, in order
     bool negated = false;                                // the node stands negated
-    Term* parent = nullptr;                              // the node that adopted this one last
-    uint32_t chainLength = 0;                            // equal modal operators from here down
+    // Noted as nodes are adopted, never lowered when one moves away: the node is a modal
+    // operation or holds one, and the number of nodes from here down, at most UINT16_MAX.
+    bool holdsModal = false;
+    uint16_t nbNodesBelow = 1;
+    // Where the results of this node are kept, while a ResultStore keeps some. The fields from
+    // negated to here fill the space before parent: a node is no larger for them.
+    mutable uint32_t resultSlot = NO_RESULT_SLOT;
+    static constexpr uint32_t NO_RESULT_SLOT = UINT32_MAX;
+    Term* parent = nullptr;   // the node that adopted this one last
+    uint32_t chainLength = 0; // equal modal operators from here down
 
     // The failure record: where the last failure seen by the evaluation happened.
     static const Term* nodeReason;
     static uint32_t worldReason;
     static int code;
-    static uint64_t nbRecordWrites; // every write of the record counts, for reused results
 
     virtual ~Term();
     virtual void addChild(Term* child);                           // append and adopt
     virtual void propagateInfoAboutModalChains(unsigned& counter); // sets chainLength below
     virtual void display(FILE* out) const;                        // formula syntax, no newline
-    virtual int checkBranch(const Kripke& model, unsigned world) const; // CHECK_* at world
-    virtual void boolAssociation();     // dissolves same-operator children into their parent
+    virtual int checkBranch(Evaluation& evaluation, uint32_t world) const; // CHECK_* at world
+    int checkBranch(const Kripke& model, uint32_t world) const; // afresh, nothing reused
+    void boolAssociation() { associateBooleans(); } // same-operator children into parent
     virtual void boxLifting();          // merges boxes under AND, diamonds under OR
     virtual void pushNegationInwards(); // negation normal form
     virtual void orderChildren();       // sorts every child list by address (creation order)
@@ -58,13 +67,14 @@ class Term {
     static void* operator new(std::size_t size);
     static void operator delete(void* node) noexcept;
 
+    // boolAssociation at this node; returns how many entries its flattenings passed over (0:
+    // everything below is flat), so that a flattening above examines this node again.
+    virtual std::size_t associateBooleans();
+
   protected:
     Term() = default;
     Term(const Term&) = delete;
     Term& operator=(const Term&) = delete;
-
-    // Every write of the failure record sets all three fields and counts in nbRecordWrites.
-    static void record(const Term* node, uint32_t world, int failureCode);
 };
 
 #endif

@@ -10,6 +10,7 @@ class TimeLimit {
     // The text to print, the status to end with, and the status when it cannot be written.
     static void prepare(std::string text, int status, int statusWhenUnwritten);
     static void arm(unsigned seconds); // 0: no limit
+    static void disarm();              // the alarm will not come
     [[noreturn]] static void expire(); // async-signal-safe: write(2) and _exit(2) only
 };
 

@@ -8,7 +8,7 @@ void BooleanConstant::display(FILE* out) const {
     std::fputs(value ? "true" : "false", out);
 }
 
-int BooleanConstant::checkBranch(const Kripke&, unsigned) const {
+int BooleanConstant::checkBranch(Evaluation&, uint32_t) const {
     return value ? CHECK_TRUE : CHECK_FALSE;
 }
 

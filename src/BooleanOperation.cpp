@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Evaluation.h"
+
 namespace {
 
 bool isOperationWith(const Term* node, operator_t op) {
@@ -23,18 +25,16 @@ struct Flattened {
     bool done;
 };
 
-// Entries left unexamined in all flattenings so far: a flattening during which this grows can
-// leave work to the next flattening of the same node.
-std::size_t nbPassedOverInAll = 0;
-
 // Appends to list the child list that flattening node leaves on it. The children of a
 // dissolved child are appended at the end, so the list being built is always the end of list,
 // and the dissolved child keeps its own list. Building each intermediate list in the arena, one
 // dissolved child at a time, took time and memory quadratic in the length of a chain like
 // p1 & p2 & ... & pn. Returns how many entries it left not done behind its loop, which the
-// caller's loop examines.
-std::size_t flattenInto(const BooleanOperation* node, std::vector<Flattened>& list,
-                        bool adopted) {
+// caller's loop examines. nbPassedOverInAll counts the entries left unexamined in this
+// flattening and in every one below it: a flattening during which it grows can leave work to the
+// next flattening of the same node.
+std::size_t flattenInto(const BooleanOperation* node, std::vector<Flattened>& list, bool adopted,
+                        std::size_t& nbPassedOverInAll) {
     const std::size_t first = list.size();
     for (Term* child : node->children)
         list.push_back({child, adopted, false});
@@ -47,7 +47,8 @@ std::size_t flattenInto(const BooleanOperation* node, std::vector<Flattened>& li
         Term* child = list[i].node;
         if (isOperationWith(child, node->op)) {
             // only a BooleanOperation carries O_AND or O_OR
-            nbPending += flattenInto(static_cast<const BooleanOperation*>(child), list, true);
+            nbPending += flattenInto(static_cast<const BooleanOperation*>(child), list, true,
+                                     nbPassedOverInAll);
             if (list.size() - 1 != i && !list.back().done) {
                 --nbPending;
                 ++nbPassedOver;
@@ -56,9 +57,9 @@ std::size_t flattenInto(const BooleanOperation* node, std::vector<Flattened>& li
             list[i] = list.back(); // moved here, it is not looked at again
             list.pop_back();
         } else {
-            const std::size_t nbBefore = nbPassedOverInAll;
-            child->boolAssociation();
-            list[i].done = nbPassedOverInAll == nbBefore;
+            const std::size_t nbLeftBelow = child->associateBooleans();
+            nbPassedOverInAll += nbLeftBelow;
+            list[i].done = nbLeftBelow == 0;
             nbPassedOver += list[i].done ? 0 : 1;
         }
     }
@@ -96,14 +97,14 @@ void BooleanOperation::display(FILE* out) const {
     std::fputc(')', out);
 }
 
-int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
+int BooleanOperation::checkBranch(Evaluation& evaluation, uint32_t world) const {
     bool someUnknown = false;
     if (op == O_OR) {
         if (children.empty())
             return CHECK_FALSE;
         bool someFalse = false;
         for (const Term* child : children) {
-            const int result = child->checkBranch(model, world);
+            const int result = child->checkBranch(evaluation, world);
             if (result == CHECK_TRUE)
                 return CHECK_TRUE;
             if (result == CHECK_FALSE)
@@ -113,11 +114,11 @@ int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
         }
         if (!someUnknown)
             return CHECK_FALSE;
-        record(this, world, someFalse ? CODE_OR_FALSE_AND_UNKNOWN : CODE_OR_ALL_UNKNOWN);
+        evaluation.record(this, world, someFalse ? CODE_OR_FALSE_AND_UNKNOWN : CODE_OR_ALL_UNKNOWN);
         return CHECK_UNKNOWN;
     }
     for (const Term* child : children) {
-        const int result = child->checkBranch(model, world);
+        const int result = child->checkBranch(evaluation, world);
         if (result == CHECK_FALSE)
             return CHECK_FALSE;
         if (result == CHECK_UNKNOWN)
@@ -125,27 +126,29 @@ int BooleanOperation::checkBranch(const Kripke& model, unsigned world) const {
     }
     if (!someUnknown)
         return CHECK_TRUE;
-    record(this, world, CODE_AND_UNKNOWN);
+    evaluation.record(this, world, CODE_AND_UNKNOWN);
     return CHECK_UNKNOWN;
 }
 
-void BooleanOperation::boolAssociation() {
+std::size_t BooleanOperation::associateBooleans() {
     bool dissolvesAChild = false;
     for (const Term* child : children)
         dissolvesAChild = dissolvesAChild || isOperationWith(child, op);
+    std::size_t nbPassedOverInAll = 0;
     if (!dissolvesAChild) { // the list stays as it is: flattening a child keeps its operator
         for (Term* child : children)
-            child->boolAssociation();
-        return;
+            nbPassedOverInAll += child->associateBooleans();
+        return nbPassedOverInAll;
     }
     std::vector<Flattened> flat;
-    flattenInto(this, flat, false);
+    flattenInto(this, flat, false, nbPassedOverInAll);
     children.assign(flat.size(), nullptr);
     for (std::size_t i = 0; i < flat.size(); ++i) {
         children[i] = flat[i].node;
         if (flat[i].adopted)
             flat[i].node->parent = this;
     }
+    return nbPassedOverInAll;
 }
 
 void BooleanOperation::boxLifting() {

@@ -54,11 +54,14 @@ bool readSeconds(const char* text, unsigned& seconds) {
     return true;
 }
 
-CommandLine::Request wrong(char** argv, const char* format, const char* what) {
-    std::fprintf(stderr, "%s: ", nameOf(argv));
-    std::fprintf(stderr, format, what);
-    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", nameOf(argv));
-    return CommandLine::Request::wrong;
+// A usage error, GNU style; a null format: getopt has already written the first line.
+void reportWrong(char** argv, const char* format, const char* what) {
+    if (format != nullptr) {
+        std::fprintf(stderr, "%s: ", nameOf(argv));
+        std::fprintf(stderr, format, what);
+        std::fputc('\n', stderr);
+    }
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", nameOf(argv));
 }
 
 } // namespace
@@ -70,6 +73,15 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
     optind = 0; // a fresh scan, also for a second run in the same process
     opterr = 1; // getopt reports unknown options and missing arguments itself
     Request request = Request::run;
+    // Only the first usage error is reported; the scan goes on, so that a --status given after
+    // it still sets the status the run ends with.
+    bool refused = false;
+    auto refuse = [&](const char* format, const char* what) {
+        if (!refused)
+            reportWrong(argv, format, what);
+        refused = true;
+        opterr = 0;
+    };
     for (;;) {
         // "+": the first argument that is not an option ends the options.
         const int option = getopt_long(argc, argv, "+hV", longOptions, nullptr);
@@ -89,7 +101,7 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
             break;
         case TIME_LIMIT:
             if (!readSeconds(optarg, options.timeLimitSeconds))
-                return wrong(argv, "invalid time limit '%s' (a whole number of seconds)", optarg);
+                refuse("invalid time limit '%s' (a whole number of seconds)", optarg);
             break;
         case STATUS:
             options.exitStatusTellsVerdict = true;
@@ -100,7 +112,7 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
             else if (std::strcmp(optarg, "text") == 0)
                 options.json = false;
             else
-                return wrong(argv, "unknown output format '%s' (text or json)", optarg);
+                refuse("unknown output format '%s' (text or json)", optarg);
             break;
         case EXPLAIN:
             options.explain = true;
@@ -116,19 +128,20 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
             break;
         case ATOM_LETTER:
             if (std::strlen(optarg) != 1 || (*optarg != 'p' && *optarg != 'v'))
-                return wrong(argv, "invalid atom letter '%s' (p or v)", optarg);
+                refuse("invalid atom letter '%s' (p or v)", optarg);
             options.atomLetter = *optarg;
             break;
         case CHECK_UNSAT:
             options.checkUnsat = true;
             if (optarg != nullptr && !readSeconds(optarg, options.checkUnsatSeconds))
-                return wrong(argv, "invalid budget '%s' (a whole number of seconds)", optarg);
+                refuse("invalid budget '%s' (a whole number of seconds)", optarg);
             break;
         default: // getopt has said what was wrong
-            std::fprintf(stderr, "Try '%s --help' for more information.\n", nameOf(argv));
-            return Request::wrong;
+            refuse(nullptr, nullptr);
         }
     }
+    if (refused)
+        return Request::wrong;
     if (optind < argc) {
         options.problemPath = argv[optind];
         options.hasProblem = true;
@@ -139,22 +152,34 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
 void CommandLine::printHelp(const char* invocationName) {
     std::printf(
         "Usage: %s [OPTION]... PROBLEM [< ANSWER]\n"
-        "Checks a modal-logic solver's answer (read from standard input) against the formula\n"
+        "Checks a modal-logic solver's answer, read from standard input, against the formula\n"
         "of the problem file PROBLEM, and prints one verdict.\n"
         "\n"
         "  -h, --help               print this help and stop\n"
         "  -V, --version            print the name and version and stop\n"
-        "      --solution=FILE      read the answer from FILE (- is standard input)\n"
+        "      --solution=FILE      read the answer from FILE instead (- is standard input)\n"
         "      --time-limit=SECONDS limit the evaluation to SECONDS of real time\n"
         "                           (default 900; 0 for no limit)\n"
         "      --status             let the exit status tell the kind of verdict\n"
-        "      --format=FORMAT      text (the default) or json\n"
+        "      --format=FORMAT      text (the default), or json: one JSON object instead\n"
+        "      --strict             refuse an answer that is not exactly in the answer format,\n"
+        "                           naming the line and column of its first defect\n"
+        "      --no-parser-limit    let the formula hold any number of pending symbols\n"
+        "                           (by default at most 9999)\n"
+        "      --atom-letter=LETTER the letter atoms are written with: p (the default) or v\n"
+        "      --explain            after a false or unknown verdict, show why in comment\n"
+        "                           lines; locate errors in the problem file\n"
+        "      --dot=FILE           write the model to FILE as a Graphviz graph, the\n"
+        "                           witness of a false or unknown verdict in red\n"
         "\n"
-        "Options come before PROBLEM; \"--\" ends them. Exit statuses with --status:\n"
-        "  0 verified (OK), 10 model incorrect, 20 unknown (time limit included),\n"
+        "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
+        "Exit statuses with --status:\n"
+        "  0 verified (OK), 10 model incorrect, 15 malformed answer (--strict),\n"
+        "  20 unknown (time limit included),\n"
         "  30 not checkable (unsatisfiable claim, no model, not marked satisfiable),\n"
         "  40 defective problem file, 50 resource error (out of memory, output not written),\n"
-        "  2 usage error (the command line, or no answer to read).\n",
+        "  2 usage error (the command line, or no answer to read).\n"
+        "Without --status every verdict ends with status 0; see modalcheck(1).\n",
         invocationName);
 }
 

@@ -1,8 +1,8 @@
 #include "Formula.h"
 
+#include "Evaluation.h"
 #include "Kripke.h"
-#include "ModalOperation.h"
-#include "ResultCache.h"
+#include "ResultStore.h"
 #include "Term.h"
 
 Formula* Formula::instance = new Formula();
@@ -29,10 +29,10 @@ int Formula::checkFormula(const Kripke& model, bool reuseResults) const {
     // Results are only kept at shared worlds; where none is, there is nothing to reuse.
     if (!reuseResults || !model.hasSharedWorld())
         return root->checkBranch(model, 0);
-    ResultCache results;
-    ModalOperation::results = &results;
-    const int result = root->checkBranch(model, 0);
-    ModalOperation::results = nullptr;
+    ResultStore results(model);
+    Evaluation evaluation(model, &results);
+    const int result = root->checkBranch(evaluation, 0);
+    evaluation.replayLastRecord();
     return result;
 }
 

@@ -4,16 +4,14 @@
 
 #include "ModalOperation.h"
 
-#include "Kripke.h"
-#include "ResultCache.h"
-
-ResultCache* ModalOperation::results = nullptr;
+#include "Evaluation.h"
 
 ModalOperation::ModalOperation(Term* operand, operator_t op) : Operation(op) {
     assert(op == O_DIAMOND || op == O_BOX);
     children.reserve(1);
     addChild(operand);
     relation = 1;
+    holdsModal = true;
 }
 
 ModalOperation::~ModalOperation() = default;
@@ -37,31 +35,10 @@ void ModalOperation::display(FILE* out) const {
     children[0]->display(out);
 }
 
-int ModalOperation::checkReached(const Term* node, const Kripke& model, uint32_t world) {
-    if (results == nullptr || !model.isShared(world))
-        return node->checkBranch(model, world);
-    if (const ResultCache::Entry* known = results->find(node, world)) {
-        if (known->recordCode != CODE_NONE)
-            record(known->recordNode, known->recordWorld, known->recordCode);
-        return known->result;
-    }
-    const uint64_t nbWritesBefore = nbRecordWrites;
-    ResultCache::Entry entry;
-    entry.node = node;
-    entry.world = world;
-    entry.result = static_cast<int8_t>(node->checkBranch(model, world));
-    if (nbRecordWrites != nbWritesBefore) { // the record now holds the evaluation's last write
-        entry.recordNode = nodeReason;
-        entry.recordWorld = worldReason;
-        entry.recordCode = static_cast<int8_t>(code);
-    }
-    results->insert(entry);
-    return entry.result;
-}
-
-int ModalOperation::checkBranch(const Kripke& model, unsigned world) const {
+int ModalOperation::checkBranch(Evaluation& evaluation, uint32_t world) const {
+    const Kripke& model = evaluation.model;
     if (!model.hasWorld(world)) {
-        record(this, world, CODE_NOT_A_WORLD);
+        evaluation.record(this, world, CODE_NOT_A_WORLD);
         return CHECK_UNKNOWN;
     }
     const Term* current = this;
@@ -72,13 +49,13 @@ int ModalOperation::checkBranch(const Kripke& model, unsigned world) const {
         for (uint32_t nbSteps = 1;; ++nbSteps) {
             examined = successors.first[0];
             if (!model.hasWorld(examined)) {
-                record(this, examined, CODE_NOT_A_WORLD);
+                evaluation.record(this, examined, CODE_NOT_A_WORLD);
                 return CHECK_UNKNOWN;
             }
             current = current->children[0];
             // the rest of the chain at a world reached twice: same result, and reused
-            if (results != nullptr && model.isShared(examined))
-                return checkReached(current, model, examined);
+            if (evaluation.keepsResultOf(current, examined))
+                return evaluation.checkReached(current, examined);
             successors = model.successorsOf(examined);
             if (nbSteps == chainLength - 1 || successors.count != 1)
                 break;
@@ -87,21 +64,21 @@ int ModalOperation::checkBranch(const Kripke& model, unsigned world) const {
     const Term* operand = current->children[0];
     if (op == O_DIAMOND) {
         for (uint32_t successor : successors)
-            if (checkReached(operand, model, successor) == CHECK_TRUE)
+            if (evaluation.checkReached(operand, successor) == CHECK_TRUE)
                 return CHECK_TRUE;
-        record(this, examined, CODE_NO_WITNESS);
+        evaluation.record(this, examined, CODE_NO_WITNESS);
         return CHECK_UNKNOWN;
     }
     for (uint32_t successor : successors) {
-        const int result = checkReached(operand, model, successor);
+        const int result = evaluation.checkReached(operand, successor);
         if (result != CHECK_TRUE)
             return result;
     }
     return CHECK_TRUE;
 }
 
-void ModalOperation::boolAssociation() {
-    children[0]->boolAssociation();
+std::size_t ModalOperation::associateBooleans() {
+    return children[0]->associateBooleans();
 }
 
 void ModalOperation::boxLifting() {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Kripke.h"
+#include "Evaluation.h"
 
 namespace {
 
@@ -36,9 +36,10 @@ void PropositionalVariable::display(FILE* out) const {
     std::fprintf(out, "p%d", id);
 }
 
-int PropositionalVariable::checkBranch(const Kripke& model, unsigned world) const {
+int PropositionalVariable::checkBranch(Evaluation& evaluation, uint32_t world) const {
+    const Kripke& model = evaluation.model;
     if (!model.hasWorld(world)) {
-        record(this, world, CODE_NOT_A_WORLD);
+        evaluation.record(this, world, CODE_NOT_A_WORLD);
         return CHECK_UNKNOWN;
     }
     const int required = negated ? -1 : 1;
@@ -46,10 +47,10 @@ int PropositionalVariable::checkBranch(const Kripke& model, unsigned world) cons
     if (value == required)
         return CHECK_TRUE;
     if (value + required == 0) {
-        record(this, world, CODE_OPPOSITE_VALUE);
+        evaluation.record(this, world, CODE_OPPOSITE_VALUE);
         return CHECK_FALSE;
     }
-    record(this, world, CODE_NO_VALUE);
+    evaluation.record(this, world, CODE_NO_VALUE);
     return CHECK_UNKNOWN;
 }
 

@@ -3,30 +3,39 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Evaluation.h"
 #include "NodeArena.h"
 #include "PropositionalVariable.h"
 
 const Term* Term::nodeReason = nullptr;
 uint32_t Term::worldReason = 0;
 int Term::code = CODE_NONE;
-uint64_t Term::nbRecordWrites = 0;
 
 Term::~Term() = default;
 
 void Term::addChild(Term* child) {
     children.push_back(child);
     child->parent = this;
+    holdsModal = holdsModal || child->holdsModal;
+    nbNodesBelow = uint16_t(std::min(UINT16_MAX, nbNodesBelow + child->nbNodesBelow));
 }
 
 void Term::propagateInfoAboutModalChains(unsigned&) {}
 
 void Term::display(FILE*) const {}
 
-int Term::checkBranch(const Kripke&, unsigned) const {
+int Term::checkBranch(Evaluation&, uint32_t) const {
     return CHECK_UNKNOWN;
 }
 
-void Term::boolAssociation() {}
+int Term::checkBranch(const Kripke& model, uint32_t world) const {
+    Evaluation afresh(model);
+    return checkBranch(afresh, world);
+}
+
+std::size_t Term::associateBooleans() {
+    return 0;
+}
 
 void Term::boxLifting() {}
 
@@ -84,10 +93,3 @@ void* Term::operator new(std::size_t size) {
 }
 
 void Term::operator delete(void*) noexcept {}
-
-void Term::record(const Term* node, uint32_t world, int failureCode) {
-    nodeReason = node;
-    worldReason = world;
-    code = failureCode;
-    ++nbRecordWrites;
-}

@@ -33,6 +33,10 @@ void TimeLimit::arm(unsigned seconds) {
     alarm(seconds);
 }
 
+void TimeLimit::disarm() {
+    alarm(0);
+}
+
 void TimeLimit::expire() {
     const char* next = text;
     std::size_t left = next != nullptr ? length : 0;

@@ -11,11 +11,14 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Explanation.h"
 #include "Formula.h"
 #include "FormulaDepth.h"
+#include "JsonReport.h"
 #include "Kripke.h"
 #include "NodeArena.h"
 #include "Report.h"
+#include "StrictSolutionCheck.h"
 #include "Term.h"
 #include "TimeLimit.h"
 #include "VerdictClass.h"
@@ -76,7 +79,8 @@ std::optional<Ending> refuseTooDeep(const Term* root) {
 
 // Reads, normalises and annotates the formula; an ending when the run must end there.
 // problemDefective tells whether the parser reported an error on the way.
-std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
+std::optional<Ending> readFormula(const char* path, bool& problemDefective,
+                                  Explanation& explanation) {
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
         std::fprintf(stderr, "Problem with opening the formula file\nVerify the path of %s", path);
@@ -85,6 +89,7 @@ std::optional<Ending> readFormula(const char* path, bool& problemDefective) {
     const int parsed = yyparse();
     std::fclose(yyin);
     yyin = nullptr;
+    explanation.afterParsing(parsed, Formula::instance->root);
     if (parsed == 3)
         return Ending{VerdictClass::defectiveProblem, scannerExitStatus};
     problemDefective = parsed != 0;
@@ -147,20 +152,53 @@ std::string outOfMemoryPlace(Phase phase, const Kripke& model) {
 }
 
 // What the run prints and ends with should the time limit be reached.
-void prepareTimeLimit(const RunOptions& options, VerdictClass verdict) {
+void prepareTimeLimit(const RunOptions& options, VerdictClass verdict, const Kripke& model,
+                      JsonReport* json) {
     const bool byClass = options.exitStatusTellsVerdict;
-    TimeLimit::prepare("UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
-                           std::to_string(options.timeLimitSeconds) + " s)\n",
-                       byClass ? statusOf(verdict) : 0,
+    const int status = byClass ? statusOf(verdict) : 0;
+    std::string text = "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" +
+                       std::to_string(options.timeLimitSeconds) + " s)\n";
+    if (json != nullptr) {
+        json->setEnding(verdict, status);
+        text = json->timeLimitText(model, text, options.timeLimitSeconds);
+    }
+    TimeLimit::prepare(std::move(text), status,
                        byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
+}
+
+// How the problem file is read: the atom letter and the parser's stack limit.
+void applyReadingOptions(const RunOptions& options) {
+    scannerAtomLetter = options.atomLetter;
+    parserStackLimited = options.parserLimit;
+}
+
+// Under --strict, the first defect of a refused solution is the verdict.
+void reportMalformed(const Kripke& model, const StrictSolutionCheck& strictCheck) {
+    if (model.outcome == Kripke::Outcome::refused && strictCheck.defect())
+        Report::verdict("%s", strictCheck.verdictLine().c_str());
+}
+
+// The witness and the graph after the verdict, within what is left of the time limit; false
+// when the graph could not be written.
+bool explainVerdict(const RunOptions& options, const Ending& ending, Explanation& explanation,
+                    int result, const Kripke& model) {
+    const bool byClass = options.exitStatusTellsVerdict;
+    std::fflush(stdout); // the verdict stands whatever happens to the witness
+    TimeLimit::prepare("c the witness was cut short: the time limit was reached\n",
+                       byClass ? statusOf(ending.verdict) : ending.status,
+                       byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
+    return explanation.afterVerdict(result, model, Formula::instance->root);
 }
 
 // The formula against the solution, once the command line is known.
 Ending verify(const RunOptions& options, const Verifier::Options& environment, Kripke& model,
-              Phase& phase) {
+              Phase& phase, JsonReport* json) {
     bool problemDefective = false;
     phase = Phase::formula;
-    if (std::optional<Ending> ended = readFormula(options.problemPath.c_str(), problemDefective))
+    applyReadingOptions(options);
+    Explanation explanation(options.explain, options.dotPath, options.problemPath);
+    if (std::optional<Ending> ended =
+            readFormula(options.problemPath.c_str(), problemDefective, explanation))
         return *ended;
 
     phase = Phase::solution;
@@ -168,21 +206,35 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     const int fd = openSolution(options, environment.solutionFd, opened);
     if (fd < 0 && opened == false && !options.solutionPath.empty() && options.solutionPath != "-")
         return Ending{VerdictClass::usage, -2};
+    StrictSolutionCheck strictCheck;
+    if (options.strict)
+        model.lineObserver = &strictCheck;
+    model.lineObserver = explanation.observer(model.lineObserver);
     const std::optional<int> rejected = model.parseSolutionFile(fd);
+    model.lineObserver = nullptr;
     if (opened)
         close(fd);
+    reportMalformed(model, strictCheck);
     if (rejected)
         return Ending{problemDefective ? VerdictClass::defectiveProblem
                                        : endingOf(model.outcome).verdict,
                       *rejected};
 
     phase = Phase::evaluation;
-    if (problemDefective)
-        prepareTimeLimit(options, VerdictClass::defectiveProblem);
+    if (problemDefective || json != nullptr)
+        prepareTimeLimit(options,
+                         problemDefective ? VerdictClass::defectiveProblem : VerdictClass::unknown,
+                         model, json);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);
-    const VerdictClass verdict = printVerdict(Formula::instance->checkFormula(model), model);
-    return Ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+    const int result = Formula::instance->checkFormula(model);
+    const VerdictClass verdict = printVerdict(result, model);
+    if (json != nullptr)
+        json->noteEvaluation(result);
+    const Ending ending{problemDefective ? VerdictClass::defectiveProblem : verdict, 0};
+    if (explanation.wanted() && !explainVerdict(options, ending, explanation, result, model))
+        return Ending{VerdictClass::resourceError, unwrittenStatus};
+    return ending;
 }
 
 // Everything written must have reached standard output, or the run has failed.
@@ -193,6 +245,22 @@ int finish(const Ending& ending, bool exitStatusTellsVerdict) {
         return exitStatusTellsVerdict ? statusOf(VerdictClass::resourceError) : unwrittenStatus;
     }
     return exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status;
+}
+
+// Writes the run's one JSON object; an ending of its own when there is no memory for it.
+Ending writeJson(JsonReport& json, const Ending& ending, bool exitStatusTellsVerdict,
+                 const Kripke& model) {
+    TimeLimit::disarm(); // the object is written whole, or the time limit's object instead
+    json.setEnding(ending.verdict,
+                   exitStatusTellsVerdict ? statusOf(ending.verdict) : ending.status);
+    try {
+        const std::string text = json.text(model);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return ending;
+    } catch (const std::bad_alloc&) {
+        std::fputs("modalcheck: out of memory while writing the report\n", stderr);
+        return Ending{VerdictClass::resourceError, outOfMemoryStatus};
+    }
 }
 
 } // namespace
@@ -221,17 +289,24 @@ int Verifier::run(int argc, char** argv, const Options& environment) {
         return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : -1;
     }
 
-    prepareTimeLimit(options, VerdictClass::unknown);
     Kripke model;
+    std::optional<JsonReport> json;
+    if (options.json) {
+        json.emplace();
+        json->collectOutput();
+    }
     Phase phase = Phase::formula;
     Ending ending{VerdictClass::usage, 0};
     try {
-        ending = verify(options, environment, model, phase);
+        prepareTimeLimit(options, VerdictClass::unknown, model, json ? &*json : nullptr);
+        ending = verify(options, environment, model, phase, json ? &*json : nullptr);
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
         std::fprintf(stderr, "modalcheck: out of memory %s\n",
                      outOfMemoryPlace(phase, model).c_str());
         ending = Ending{VerdictClass::resourceError, outOfMemoryStatus};
     }
+    if (json)
+        ending = writeJson(*json, ending, options.exitStatusTellsVerdict, model);
     return finish(ending, options.exitStatusTellsVerdict);
 }

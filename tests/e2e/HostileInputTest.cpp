@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "../../bench/EvaluationShapes.h"
 #include "ProgramCase.h"
 
 namespace {
@@ -61,6 +62,16 @@ std::string bracketedChains(std::size_t nbChains, std::size_t nbOperands) {
     return repeat(chain + " & ", nbChains - 1) + chain;
 }
 
+// An evaluation case: its peak may take twice the input and the results of every modal node at
+// every world it reaches, at a quarter of a byte each.
+HostileCase evaluationCase(const std::string& name, const shapes::Shape& shape,
+                           const std::string& out) {
+    const double bound = 2.0 * (double(shape.problem.size() + shape.solution.size()) +
+                                double(shape.modalNodes) * double(shape.worldsReached) / 4);
+    return {{name, shape.problem, text(shape.solution), out, "", 0},
+            long(bound / (1 << 20)) + 1};
+}
+
 const Stdin p1True = model("v 1 1\nv 1 0\n");
 const std::string noRoot = "UNKNOWN: \n\n";
 
@@ -106,6 +117,17 @@ std::vector<HostileCase> hostileCases() {
         {{"status_after_ten_million_bytes", "p1",
           text(repeat("x", 10000000) + " s SATISFIABLE\nv 1 1\nv 1 0\n"), "OK 1\n", "", 0},
          40},
+        evaluationCase("fan_of_200_diamonds_every_edge_twice", shapes::fanOfDiamonds(),
+                       "UNKNOWN: All the branches of an AND are UNKNOWN in w_0...\n\n"),
+        evaluationCase("fan_of_200_boxes_over_tautologies", shapes::fanOfBoxes(), "OK 100001\n"),
+        evaluationCase("diamonds_under_boxes_dense_graph", shapes::diamondsUnderBoxes(),
+                       "OK 2000\n"),
+        evaluationCase("alternating_boxes_and_diamonds_depth_12",
+                       shapes::alternatingBoxesAndDiamonds(), "OK 10000\n"),
+        evaluationCase("tree_every_edge_twice", shapes::treeWithEveryEdgeTwice(100000),
+                       "OK 100000\n"),
+        evaluationCase("formula_of_10e5_nodes_modal_depth_10",
+                       shapes::trueFormulaOfModalDepth(100000), "OK 10000\n"),
     };
 }
 

@@ -10,6 +10,8 @@ const Stdin p1True = model("v 1 1\nv 1 0\n");
 const std::string ok1 = "OK 1\n";
 const std::string rejected = "LEXER: unrecognized token '";
 const std::string tooLarge = "token too large, exceeds YYLMAX\n";
+const std::string overflow =
+    "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
 
 std::vector<ProgramCase> scannerCases() {
     return {
@@ -37,6 +39,12 @@ std::vector<ProgramCase> scannerCases() {
         {"warning_kept_before_rejection", "'\t' x", p1True,
          "LEXER: warning: ''\t''\n" + rejected + "x'\n", "", 255},
         {"spaces_8191_skipped", repeat(" ", 8191) + "p1", p1True, ok1, "", 0},
+        {"unfinished_comment_16382_rejected", "#" + repeat("x", 16381), p1True, rejected + "#'\n",
+         "", 255},
+        {"unfinished_comment_16383_overflows", "#" + repeat("x", 16382), p1True, "", overflow, 2},
+        {"unfinished_comment_16384_overflows", "#" + repeat("x", 16383), p1True, "", overflow, 2},
+        {"unfinished_box_16383_overflows", "[r" + repeat("1", 16381), p1True, "", overflow, 2},
+        {"unfinished_diamond_16383_overflows", "<r" + repeat("1", 16381), p1True, "", overflow, 2},
         {"spaces_8192_fatal", repeat(" ", 8192) + "p1", p1True, "", tooLarge, 2},
         {"blank_lines_8192_fatal", repeat("\n", 8192) + "p1", p1True, "", tooLarge, 2},
         {"comment_8191_accepted", "#" + repeat("x", 8189) + "\np1", p1True, ok1, "", 0},

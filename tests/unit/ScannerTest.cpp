@@ -283,16 +283,25 @@ TEST_F(ScannerTest, MatchLengthLimits) {
         {"[r" + repeated(8188, '1') + "]", {"BOX'[r" + repeated(8188, '1') + "]' END''", "", "",
                                            0}},
         {"<r" + repeated(8189, '1') + ">", {"HALT", "", tooLarge, 2}},
-        // a comment without its line feed is rejected when the lookahead fits in the buffer
-        {"p1 #" + repeated(16382, 'x'), {"IDENTIFIER'p1' HALT", rejection("#"), "", -1}},
+        // an unfinished match is rejected at its first byte while its 16382 bytes fit in the
+        // buffer; from 16383 bytes on it overflows the buffer, even at the end of the input
+        {"p1 #" + repeated(16381, 'x'), {"IDENTIFIER'p1' HALT", rejection("#"), "", -1}},
+        {"p1 #" + repeated(16382, 'x'), {"IDENTIFIER'p1' HALT", "", overflow, 2}},
         {"p1 #" + repeated(16383, 'x'), {"IDENTIFIER'p1' HALT", "", overflow, 2}},
+        {"p1 [r" + repeated(16380, '1'), {"IDENTIFIER'p1' HALT", rejection("["), "", -1}},
+        {"p1 [r" + repeated(16381, '1'), {"IDENTIFIER'p1' HALT", "", overflow, 2}},
+        {"p1 [r" + repeated(16382, '1'), {"IDENTIFIER'p1' HALT", "", overflow, 2}},
+        {"p1 <r" + repeated(16380, '1'), {"IDENTIFIER'p1' HALT", rejection("<"), "", -1}},
+        {"p1 <r" + repeated(16381, '1'), {"IDENTIFIER'p1' HALT", "", overflow, 2}},
+        {"p1 <r" + repeated(16382, '1'), {"IDENTIFIER'p1' HALT", "", overflow, 2}},
         {"#" + repeated(20000, 'x') + "\n", {"HALT", "", overflow, 2}},
-        {repeated(16383, ' '), {"HALT", "", tooLarge, 2}},
-        {repeated(16383, ' ') + "p1", {"HALT", "", tooLarge, 2}},
+        {repeated(16382, ' '), {"HALT", "", tooLarge, 2}},
+        {repeated(16382, ' ') + "p1", {"HALT", "", tooLarge, 2}},
+        {repeated(16383, ' '), {"HALT", "", overflow, 2}},
         {repeated(16384, ' '), {"HALT", "", overflow, 2}},
         {repeated(50000, ' '), {"HALT", "", overflow, 2}},
-        {"p" + repeated(16382, '1') + " ", {"HALT", "", tooLarge, 2}},
-        {"p" + repeated(16383, '1') + " ", {"HALT", "", overflow, 2}},
+        {"p" + repeated(16381, '1') + " ", {"HALT", "", tooLarge, 2}},
+        {"p" + repeated(16382, '1') + " ", {"HALT", "", overflow, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("input of " + std::to_string(c.input.size()) + " bytes starting [" +
@@ -310,8 +319,8 @@ TEST_F(ScannerTest, LimitsHoldForMatchesStartingDeepInTheInput) {
     }
     EXPECT_EQ(scan(prefix + repeated(8191, ' ') + "p2"),
               (Scan{tokens + "IDENTIFIER'p2' END''", "", "", 0}));
-    EXPECT_EQ(scan(prefix + repeated(16383, ' ') + "p2"), (Scan{tokens + "HALT", "", tooLarge, 2}));
-    EXPECT_EQ(scan(prefix + repeated(16384, ' ') + "p2"), (Scan{tokens + "HALT", "", overflow, 2}));
+    EXPECT_EQ(scan(prefix + repeated(16382, ' ') + "p2"), (Scan{tokens + "HALT", "", tooLarge, 2}));
+    EXPECT_EQ(scan(prefix + repeated(16383, ' ') + "p2"), (Scan{tokens + "HALT", "", overflow, 2}));
 }
 
 // Tokens of every length, long comments and long identifiers straddle the block boundaries.

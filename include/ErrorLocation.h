@@ -1,0 +1,18 @@
+#ifndef MODALCHECK_ERRORLOCATION_H
+#define MODALCHECK_ERRORLOCATION_H
+
+#include <string>
+
+struct ScannerPlace;
+
+// Where in the problem file the scanner or the parser stopped, as comment lines that show the
+// excerpt of that line around the token and a caret under it.
+class ErrorLocation {
+  public:
+    static constexpr std::size_t excerptLength = 80;
+
+    // "c FILE:LINE:COLUMN: excerpt\nc    ^\n"; the excerpt stays empty if the file is unreadable.
+    static std::string describe(const std::string& path, const ScannerPlace& place);
+};
+
+#endif

@@ -1,0 +1,86 @@
+#ifndef MODALCHECK_RESULTSTORE_H
+#define MODALCHECK_RESULTSTORE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+class Kripke;
+class Term;
+
+// The results of nodes evaluated at worlds reached by several edges, three bits a pair: the
+// result, and whether its evaluation changed the failure record. A shared world gets a row
+// when it is first met, a node a slot when its first result is kept; each slot's results lie
+// in blocks of 256 rows, each allocated, zeroed, when a result in it is first kept, so memory
+// follows what is kept. The store gives the nodes their slots through Term::resultSlot and
+// takes them back when it is destroyed.
+class ResultStore {
+  public:
+    struct Kept {
+        bool found;       // false: nothing kept for the pair, the rest means nothing
+        int result;       // CHECK_*
+        bool wroteRecord; // the evaluation changed the failure record
+    };
+    struct Place { // where the result of a pair is kept, stable while the store lives
+        uint64_t* block;
+        uint32_t inBlock;
+    };
+
+    explicit ResultStore(const Kripke& model);
+    ~ResultStore();
+    ResultStore(const ResultStore&) = delete;
+    ResultStore& operator=(const ResultStore&) = delete;
+
+    // Results are kept at world: a world of the model reached by two or more edges.
+    bool keepsAt(uint32_t world) {
+        if (world >= nbWorlds)
+            return false;
+        const uint32_t row = rowOfWorld[world];
+        return row == unvisited ? firstVisit(world) : row != notShared;
+    }
+    Place placeOf(const Term* node, uint32_t world); // keepsAt(world) must hold
+    static Kept read(const Place& place);
+    static void write(const Place& place, int result, bool wroteRecord); // once a place
+
+    Kept find(const Term* node, uint32_t world) const; // allocates nothing
+    void keep(const Term* node, uint32_t world, int result, bool wroteRecord) {
+        if (keepsAt(world))
+            write(placeOf(node, world), result, wroteRecord);
+    }
+
+    std::size_t nbSlots() const { return columns.size(); }
+    uint32_t nbRows() const { return nbRowsUsed; }
+    std::size_t nbBlocks() const { return nbBlocksAllocated; }
+
+  private:
+    static constexpr unsigned blockShift = 8; // 256 rows a block
+    static constexpr uint32_t rowsPerBlock = uint32_t(1) << blockShift;
+    static constexpr std::size_t resultWords = rowsPerBlock / 32; // two bits a pair
+    static constexpr std::size_t blockWords = resultWords + rowsPerBlock / 64;
+    static constexpr uint32_t unvisited = 0;
+    static constexpr uint32_t notShared = UINT32_MAX;
+
+    struct Free {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+    using Column = std::vector<uint64_t*>; // null: no result kept in the block
+    static constexpr std::size_t blocksPerChunk = 512;
+
+    const Kripke& model;
+    uint32_t nbWorlds;
+    // Of every world: unvisited, notShared, or its row + 1; zeroed by the system as pages are
+    // touched.
+    std::unique_ptr<uint32_t[], Free> rowOfWorld;
+    uint32_t nbRowsUsed = 0;
+    std::vector<Column> columns;                           // one a slot
+    std::vector<const Term*> nodes;                        // the node of each slot
+    std::vector<std::unique_ptr<uint64_t[], Free>> chunks; // the blocks, allocated together
+    std::size_t nbBlocksAllocated = 0;
+
+    bool firstVisit(uint32_t world);
+    uint64_t* newBlock(); // zeroed
+};
+
+#endif

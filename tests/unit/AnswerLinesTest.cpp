@@ -1,0 +1,81 @@
+// The answer lines of valuations and edges, told apart by the reader's positional rule.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AnswerLines.h"
+#include "Kripke.h"
+#include "SolutionObserverPair.h"
+#include "SolutionDescriptor.h"
+
+namespace {
+
+// Refuses the line that holds `word`.
+class Refusing : public SolutionLineObserver {
+  public:
+    explicit Refusing(std::string word) : word(std::move(word)) {}
+    bool acceptLine(std::string_view line) override {
+        ++nbSeen;
+        return line.find(word) == std::string_view::npos;
+    }
+    bool acceptEnd() override { return true; }
+    int nbSeen = 0;
+
+  private:
+    std::string word;
+};
+
+TEST(AnswerLinesTest, ValuationsAndEdgesByTheirPlace) {
+    const std::string answer = "c comment\n"           // 1
+                               "s SATISFIABLE\n"       // 2
+                               "v 2 3\n"               // 3 header
+                               "v 1 0\n"               // 4 w_0
+                               "c between\n"           // 5
+                               "v r w0 w1\n"           // 6 w_1: a valuation, by its place
+                               "v 0\n"                 // 7 w_2
+                               "v r w0 w2\n"           // 8 edge w_0 -> w_2
+                               "v r w7 w1\n"           // 9 from outside the model: not an edge
+                               "v r w1 w2\n"           // 10 edge w_1 -> w_2
+                               "v r\n"                 // 11 the last source again: w_1 -> w_2
+                               "v r w0 w0\n";          // 12 edge w_0 -> w_0
+    Kripke model;
+    AnswerLines lines;
+    model.lineObserver = &lines;
+    EXPECT_FALSE(solution::readCaught(model, answer).status.has_value());
+    EXPECT_EQ(lines.headerLine(), 3u);
+    EXPECT_EQ(lines.nbDeclaredVariables(), 2u);
+    EXPECT_EQ(lines.valuationLine(0), 4u);
+    EXPECT_EQ(lines.valuationLine(1), 6u);
+    EXPECT_EQ(lines.valuationLine(2), 7u);
+    EXPECT_EQ(lines.valuationLine(3), 0u);
+    // the successor lists of the reader, and the lines they came from
+    ASSERT_EQ(model.successorsOf(0).count, 2u);
+    EXPECT_EQ(lines.edgeLine(0, 0), 8u);
+    EXPECT_EQ(lines.edgeLine(0, 1), 12u);
+    EXPECT_EQ(lines.edgeLine(0, 2), 0u);
+    ASSERT_EQ(model.successorsOf(1).count, 2u);
+    EXPECT_EQ(lines.edgeLine(1, 0), 10u);
+    EXPECT_EQ(lines.edgeLine(1, 1), 11u);
+    EXPECT_EQ(lines.edgeLine(2, 0), 0u);
+    EXPECT_EQ(lines.edgeLine(7, 0), 0u);
+}
+
+TEST(AnswerLinesTest, APairShowsEveryLineToBothAndEitherMayRefuse) {
+    const std::string answer = "s SATISFIABLE\nv 1 1\nv 1 0\nv r w0 w0\n";
+    Kripke model;
+    AnswerLines lines;
+    Refusing refusing("w0");
+    SolutionObserverPair pair(&lines, &refusing);
+    model.lineObserver = &pair;
+    solution::readCaught(model, answer);
+    EXPECT_EQ(model.outcome, Kripke::Outcome::refused);
+    EXPECT_EQ(refusing.nbSeen, 4);
+    EXPECT_EQ(lines.valuationLine(0), 3u);
+
+    Kripke accepted;
+    SolutionObserverPair alone(nullptr, &lines);
+    accepted.lineObserver = &alone;
+    EXPECT_FALSE(solution::readCaught(accepted, answer).status.has_value());
+}
+
+} // namespace
