@@ -1,13 +1,16 @@
 // Writes the benchmark workloads: a problem file and a solution for each.
 //   generate WORKLOAD DIRECTORY [SIZE]
-// WORKLOAD is one of: worlds, layered, nodes, implications, literals. SIZE sets the number of
-// layers and nested boxes (layered, 12 by default), the depth of the balanced formula (nodes,
-// 19), the number of implications (implications, 10^6) or of literals (literals, 10^6).
+// WORKLOAD is one of: worlds, layered, nodes, implications, literals, and the answer shapes
+// short, sparse, shuffled, edges, mixed. SIZE sets the number of layers and nested boxes
+// (layered, 12 by default), the depth of the balanced formula (nodes, 19), the number of
+// implications (implications, 10^6) or of literals (literals, 10^6).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,11 +151,144 @@ void literals(const std::string& directory, long count) {
     solution.text(" 0\n");
 }
 
+
+std::vector<long> firstVariables(long count) {
+    std::vector<long> variables;
+    for (long v = 1; v <= count; ++v)
+        variables.push_back(v);
+    return variables;
+}
+
+// The formula of the answer shapes: it reads a few variables near the root of the model.
+void shapeProblem(const std::string& path) {
+    Output problem(path);
+    problem.text("[r1] ( p1 | ~p1 | p2 ) & <r1> p3 | ~p3\n");
+}
+
+// One world's valuation line: the given variables, each with a random sign, then " 0" when
+// closed, then the line end.
+void valuationLine(Output& solution, const std::vector<long>& variables, std::mt19937& random,
+                   bool closed = true, const char* lineEnd = "\n") {
+    solution.text("v");
+    for (long variable : variables) {
+        solution.text(random() & 1 ? " " : " -");
+        solution.number(variable);
+    }
+    if (closed)
+        solution.text(" 0");
+    solution.text(lineEnd);
+}
+
+void edgeLine(Output& solution, long source, long target, const char* lineEnd = "\n") {
+    solution.text("v r w");
+    solution.number(source);
+    solution.text(" w");
+    solution.number(target);
+    solution.text(lineEnd);
+}
+
+// A tree of the given number of worlds: world w > 0 hangs below world (w - 1) / branching.
+void treeEdges(Output& solution, long nbWorlds, long branching, const char* lineEnd = "\n") {
+    for (long w = 1; w < nbWorlds; ++w)
+        edgeLine(solution, (w - 1) / branching, w, lineEnd);
+}
+
+// Writes a shape's problem file and begins its answer with the status and the header.
+void beginShape(Output& solution, const std::string& problemPath, long nbVariables,
+                long nbWorlds) {
+    shapeProblem(problemPath);
+    solution.text("c a prover's answer\ns SATISFIABLE\nv ");
+    solution.number(nbVariables);
+    solution.text(" ");
+    solution.number(nbWorlds);
+    solution.text("\n");
+}
+
+// 20 literals per world in order, on a tree of 1 + 100 + 100^2 + 100^3 worlds.
+void shortLines(const std::string& directory) {
+    const long nbWorlds = 1010101, nbVariables = 20;
+    Output solution(directory + "/short.sol");
+    beginShape(solution, directory + "/short.mod", nbVariables, nbWorlds);
+    std::mt19937 random(3);
+    std::vector<long> variables = firstVariables(nbVariables);
+    for (long w = 0; w < nbWorlds; ++w)
+        valuationLine(solution, variables, random);
+    treeEdges(solution, nbWorlds, 100);
+}
+
+// 10^6 worlds of 5 literals each out of 10^4 variables, in any order, on a tree.
+void sparse(const std::string& directory) {
+    const long nbWorlds = 1000000, nbVariables = 10000;
+    Output solution(directory + "/sparse.sol");
+    beginShape(solution, directory + "/sparse.mod", nbVariables, nbWorlds);
+    std::mt19937 random(4);
+    std::vector<long> variables(5);
+    for (long w = 0; w < nbWorlds; ++w) {
+        for (long& variable : variables)
+            variable = 1 + long(random() % nbVariables);
+        valuationLine(solution, variables, random);
+    }
+    treeEdges(solution, nbWorlds, 10);
+}
+
+// 111,111 worlds listing their 100 variables in a random order, on a tree.
+void shuffled(const std::string& directory) {
+    const long nbWorlds = 111111, nbVariables = 100;
+    Output solution(directory + "/shuffled.sol");
+    beginShape(solution, directory + "/shuffled.mod", nbVariables, nbWorlds);
+    std::mt19937 random(5);
+    std::vector<long> variables = firstVariables(nbVariables);
+    for (long w = 0; w < nbWorlds; ++w) {
+        std::shuffle(variables.begin(), variables.end(), random);
+        valuationLine(solution, variables, random);
+    }
+    treeEdges(solution, nbWorlds, 10);
+}
+
+// 10^4 worlds of 20 literals, then 10^7 edges between random worlds.
+void edges(const std::string& directory) {
+    const long nbWorlds = 10000, nbVariables = 20, nbEdges = 10000000;
+    Output solution(directory + "/edges.sol");
+    beginShape(solution, directory + "/edges.mod", nbVariables, nbWorlds);
+    std::mt19937 random(6);
+    std::vector<long> variables = firstVariables(nbVariables);
+    for (long w = 0; w < nbWorlds; ++w)
+        valuationLine(solution, variables, random);
+    for (long e = 0; e < nbEdges; ++e)
+        edgeLine(solution, long(random() % nbWorlds), long(random() % nbWorlds));
+}
+
+// 10^6 worlds as real answers have them: 0 to 40 literals in order with gaps, a few lines
+// without the closing 0, comment lines between them, every line ended by CRLF.
+void mixed(const std::string& directory) {
+    const long nbWorlds = 1000000, nbVariables = 60;
+    shapeProblem(directory + "/mixed.mod");
+    Output solution(directory + "/mixed.sol");
+    solution.text("c a prover's answer\r\ns SATISFIABLE\r\nv ");
+    solution.number(nbVariables);
+    solution.text(" ");
+    solution.number(nbWorlds);
+    solution.text("\r\n");
+    std::mt19937 random(7);
+    std::vector<long> variables;
+    for (long w = 0; w < nbWorlds; ++w) {
+        variables.clear();
+        const long count = long(random() % 41);
+        for (long v = 1; long(variables.size()) < count; ++v)
+            if (random() % 3 != 0)
+                variables.push_back(v);
+        valuationLine(solution, variables, random, random() % 8 != 0, "\r\n");
+        if (w % 100 == 99)
+            solution.text("c world done\r\n");
+    }
+    treeEdges(solution, nbWorlds, 10, "\r\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s worlds|layered|nodes|implications|literals DIRECTORY\n",
+        std::fprintf(stderr, "usage: %s WORKLOAD DIRECTORY [SIZE]\n",
                      argv[0]);
         return 2;
     }
@@ -168,6 +304,16 @@ int main(int argc, char** argv) {
         implications(directory, size > 0 ? size : 1000000);
     else if (workload == "literals")
         literals(directory, size > 0 ? size : 1000000);
+    else if (workload == "short")
+        shortLines(directory);
+    else if (workload == "sparse")
+        sparse(directory);
+    else if (workload == "shuffled")
+        shuffled(directory);
+    else if (workload == "edges")
+        edges(directory);
+    else if (workload == "mixed")
+        mixed(directory);
     else {
         std::fprintf(stderr, "unknown workload %s\n", workload.c_str());
         return 2;

@@ -115,3 +115,7 @@ for layers in 4 5 6 7; do
     printf '%8s %12s %12s\n' "$layers" "$reused" "$fresh"
 done
 echo "(afresh grows 8x per layer: 12 layers would take 8^5 = 32768 times the 7-layer figure)"
+
+echo
+echo "reading every answer shape, against wc -l on the same answer:"
+bench/reading.sh "$work" "$runs"

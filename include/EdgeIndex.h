@@ -14,7 +14,17 @@
 // world numbers are compact and sorted tables searched by halving otherwise.
 class EdgeIndex {
   public:
-    void add(uint32_t source, uint32_t target); // appends target to the successors of source
+    // Appends target to the successors of source.
+    void add(uint32_t source, uint32_t target) {
+        if (!inOrder) {
+            sources.push(source);
+            targets.push(target);
+        } else if (uint64_t(source) + 1 == offsets.size()) {
+            targets.push(target); // one more for the last indexed world
+        } else {
+            addForAnotherWorld(source, target);
+        }
+    }
     void finish();                              // call once, after the last add, before queries
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
@@ -40,6 +50,7 @@ class EdgeIndex {
     GrowingArray<uint32_t> sharedBeyond; // the shared worlds from nbSharedBits on, sorted
     uint64_t nbShared = 0;                 // targets met again, counted with repetitions
 
+    void addForAnotherWorld(uint32_t source, uint32_t target);
     void keepSources();
     void groupCompact(uint32_t largestSource);
     void groupSparse();

@@ -8,7 +8,6 @@
 #include "EdgeIndex.h"
 #include "SolutionLineObserver.h"
 #include "Successors.h"
-#include "ValuationReader.h"
 #include "Valuations.h"
 
 // The model a solver printed: worlds 0 to nbWorlds - 1, one accessibility relation, and in
@@ -55,14 +54,10 @@ class Kripke {
     bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
 
   private:
-    Valuations valuations;   // of the worlds that got a valuation line
-    ValuationReader valuationReader;
-    EdgeIndex edges;         // from worlds of the model: no other source is ever reached
-    uint32_t edgeSource = 0; // kept from one edge line to the next
-    uint32_t edgeTarget = 0;
+    friend class SolutionReader; // which fills the model
 
-    bool readHeader(const char* text, const char* end);
-    void readEdge(const char* text, const char* end);
+    Valuations valuations; // of the worlds that got a valuation line
+    EdgeIndex edges;       // from worlds of the model: no other source is ever reached
 };
 
 #endif

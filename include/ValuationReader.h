@@ -5,19 +5,19 @@
 #include "Valuations.h"
 
 // Reads one valuation line into the next world of the valuations: every token is a literal
-// read by the number rule, and a literal reading as 0 stores nothing. Built for lines of
-// hundreds of thousands of literals: a literal standing where a line listing the variables in
-// order would have it is only checked against the expected text; other tokens are found a
-// block of bytes at a time and converted without a loop over their digits.
+// read by the number rule, and a literal reading as 0 stores nothing. The tokens of a block of
+// 64 bytes are found at once from where its spaces stand, so that the work on one token never
+// waits for the one before it. Each literal is first compared with the variable expected next
+// in a line listing the variables from 1 on in order, as solvers write them: a match needs no
+// conversion and moves the expectation on. Any other literal is converted, and the expectation
+// stays: finding its place in the expected text again would cost more than the conversion.
 class ValuationReader {
   public:
-    // Stores the literals of a line, from text (just after its 'v') to end, as the next world.
-    // Returns how far the line was found to hold nothing but digits, spaces and minus signs.
-    const char* readLine(const char* text, const char* end, Valuations& valuations);
-
-    // Whether whole blocks may be compared with vector instructions where the processor has
-    // them; off, every literal is compared or converted on its own. Both read the same.
-    static void useWideMatching(bool enabled);
+    // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
+    // the next world; 128 bytes after end must be readable. Returns false when the line holds
+    // nothing but literals written as a minus and digits, spaces and a CR before the line
+    // feed, so that it cannot hold a status text; true when it may.
+    bool readLine(const char* text, const char* end, Valuations& valuations);
 
   private:
     ExpectedLiterals expected;

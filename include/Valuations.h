@@ -11,7 +11,7 @@
 // The values of the variables in the worlds that got a valuation line, world 0 first. Each
 // world keeps what its own line stored, in one shared arena: a dense run of two bits per
 // variable up to the largest one it named (whether it has a value, and whether that value is
-// false), or, when that variable lies far beyond what the line's length could fill, a sorted
+// false), or, when that variable lies far beyond what the line's length could fill, a
 // run of its literals. Variables beyond what a world stored have no value there. The world
 // being read takes one byte per variable, in a buffer used again for the next one.
 class Valuations {
@@ -33,10 +33,11 @@ class Valuations {
         if (variable <= world.nbRun)
             world.run[variable - 1] = int8_t(1 - 2 * int(negative));
         else
-            keepBeyond(negative ? -int32_t(variable) : int32_t(variable));
+            beyond.push(negative ? -int32_t(variable) : int32_t(variable));
     }
 
-    void endWorld(OpenWorld world); // closes the open world
+    // Closes the open world; no variable above largestInRun has a value in its run.
+    void endWorld(OpenWorld world, uint32_t largestInRun);
 
     std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }
 
@@ -48,12 +49,14 @@ class Valuations {
 
   private:
     static constexpr uint64_t sparseFlag = uint64_t(1) << 63;
+    static constexpr std::size_t nbUnsortedRecords = 16;
 
     GrowingArray<int8_t> arena;
     // The run of world w spans starts[w] to starts[w + 1] in the arena (flag bits masked off).
     // A dense run is two planes of one bit per variable, 8 to a byte: first whether each
     // variable has a value, then whether it is false. The flag of starts[w] marks a sparse run
-    // of 32-bit literals sorted by variable instead.
+    // of 32-bit literals instead, one for each variable: up to nbUnsortedRecords of them in
+    // line order, more sorted by variable.
     GrowingArray<uint64_t> starts;
 
     uint32_t nbExpected = 0;
@@ -66,10 +69,9 @@ class Valuations {
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     GrowingArray<int32_t> sorted; // scratch for a sparse run
 
-    void keepBeyond(int32_t literal);
     void openRunAtLeast(uint32_t nbVariables);
     void closeDense(int8_t* run, uint32_t largestVariable);
-    void closeSparse(OpenWorld world);
+    void closeSparse(int8_t* run, uint32_t largestInRun);
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };
 

@@ -11,21 +11,17 @@ bool isCompact(uint64_t nbEntries, uint64_t nbEdges) {
 
 } // namespace
 
-void EdgeIndex::add(uint32_t source, uint32_t target) {
-    if (inOrder) {
-        std::size_t nbIndexed = offsets.size();
-        if (nbIndexed > 0 && source == nbIndexed - 1) {
-            targets.push(target);
-            return;
-        }
-        if (source >= nbIndexed && isCompact(uint64_t(source) + 1, targets.size())) {
-            while (offsets.size() <= source)
-                offsets.push(targets.size());
-            targets.push(target);
-            return;
-        }
-        keepSources();
+// While edges come in order: a source past the indexed worlds opens its run, if the index
+// stays compact; any other leaves the order for good.
+void EdgeIndex::addForAnotherWorld(uint32_t source, uint32_t target) {
+    const std::size_t nbIndexed = offsets.size();
+    if (source >= nbIndexed && isCompact(uint64_t(source) + 1, targets.size())) {
+        while (offsets.size() <= source)
+            offsets.push(targets.size());
+        targets.push(target);
+        return;
     }
+    keepSources();
     sources.push(source);
     targets.push(target);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -37,14 +38,8 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
     return OpenWorld{open.get(), nbRun};
 }
 
-void Valuations::keepBeyond(int32_t literal) {
-    beyond.push(literal);
-}
-
-void Valuations::endWorld(OpenWorld world) {
-    uint32_t largest = world.nbRun;
-    while (largest > 0 && world.run[largest - 1] == 0)
-        --largest;
+void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
+    uint32_t largest = largestInRun;
     if (beyond.empty()) {
         closeDense(world.run, largest);
         return;
@@ -58,7 +53,7 @@ void Valuations::endWorld(OpenWorld world) {
             run[magnitude(beyond[i]) - 1] = beyond[i] < 0 ? -1 : 1;
         closeDense(run, largest);
     } else {
-        closeSparse(world);
+        closeSparse(world.run, largestInRun);
     }
     beyond.truncate(0);
 }
@@ -74,7 +69,7 @@ void Valuations::openRunAtLeast(uint32_t nbVariables) {
     nbBytes = (nbBytes + pageBytes - 1) / pageBytes * pageBytes;
     void* fresh = nullptr;
     if (posix_memalign(&fresh, pageBytes, nbBytes) != 0)
-        std::abort(); // out of memory: the run cannot go on
+        throw std::bad_alloc();
     if (nbOpenBytes > 0)
         std::memcpy(fresh, open.get(), nbOpenBytes);
     std::memset(static_cast<int8_t*>(fresh) + nbOpenBytes, 0, nbBytes - nbOpenBytes);
@@ -100,26 +95,56 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
     starts.push(arena.size());
 }
 
-// The open run holds the values below its end, already one per variable; the literals beyond
-// it are sorted by variable, keeping the last of each.
-void Valuations::closeSparse(OpenWorld world) {
+// The open run holds the values up to largestInRun, already one per variable; the literals
+// beyond it are sorted by variable, keeping the last of each. A line holds few of them, since
+// a sparse world's literals lie far apart: sorting them in place by insertion is stable.
+void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     sorted.truncate(0);
-    for (uint32_t variable = 1; variable <= world.nbRun; ++variable)
-        if (world.run[variable - 1] != 0) {
-            sorted.push(world.run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
-            world.run[variable - 1] = 0;
-        }
+    // The run holds few values here: whole words of eight without any are passed over.
+    for (uint32_t first = 0; first < largestInRun; first += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, run + first, sizeof eight);
+        if (eight == 0)
+            continue;
+        for (uint32_t variable = first + 1; variable <= first + 8; ++variable)
+            if (run[variable - 1] != 0) {
+                sorted.push(run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
+                run[variable - 1] = 0;
+            }
+    }
     int32_t* first = beyond.data();
     int32_t* last = first + beyond.size();
-    std::stable_sort(first, last, [](int32_t left, int32_t right) {
-        return magnitude(left) < magnitude(right);
-    });
-    for (int32_t* literal = first; literal != last; ++literal)
-        if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
-            sorted.push(*literal);
-    int8_t* run = arena.appendZeros(sorted.size() * sizeof(int32_t));
+    const bool sorting = sorted.size() + beyond.size() > nbUnsortedRecords;
+    if (!sorting) {
+        // Few records are kept in line order, each but the last of a variable dropped: a
+        // search by halving would not pay, and a variable seldom comes twice.
+        for (const int32_t* literal = first; literal != last; ++literal) {
+            bool later = false;
+            for (const int32_t* other = literal + 1; other != last; ++other)
+                later |= magnitude(*other) == magnitude(*literal);
+            if (!later)
+                sorted.push(*literal);
+        }
+    } else if (beyond.size() <= 64) {
+        for (int32_t* next = first + 1; next < last; ++next) {
+            const int32_t literal = *next;
+            int32_t* place = next;
+            for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
+                *place = place[-1];
+            *place = literal;
+        }
+    } else {
+        std::stable_sort(first, last, [](int32_t left, int32_t right) {
+            return magnitude(left) < magnitude(right);
+        });
+    }
+    if (sorting)
+        for (int32_t* literal = first; literal != last; ++literal)
+            if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
+                sorted.push(*literal);
+    int8_t* packed = arena.appendUninitialized(sorted.size() * sizeof(int32_t));
     if (!sorted.empty())
-        std::memcpy(run, sorted.data(), sorted.size() * sizeof(int32_t));
+        std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
     starts.back() |= sparseFlag;
     starts.push(arena.size());
 }
@@ -149,6 +174,15 @@ bool Valuations::isDense(std::size_t world) const {
 }
 
 int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable) {
+    if (nbRecords <= nbUnsortedRecords) {
+        for (std::size_t at = 0; at < nbRecords; ++at) {
+            int32_t literal;
+            std::memcpy(&literal, run + at * sizeof(int32_t), sizeof(int32_t));
+            if (magnitude(literal) == variable)
+                return literal > 0 ? 1 : -1;
+        }
+        return 0;
+    }
     std::size_t low = 0;
     std::size_t high = nbRecords;
     while (low < high) {

@@ -215,10 +215,11 @@ TEST(Benchmarks, EverySolverAnswerGivesItsVerdict) {
         answers += entry.path().extension() == ".sol";
     EXPECT_EQ(answers, verdicts.size());
     for (const auto& [name, expected] : verdicts) {
-        RunResult result =
-            runProgram({benchmarks + "/formulas/" + name + ".intohylo"},
-                       Stdin{Stdin::File, benchmarks + "/solutions/" + name + ".sol"});
-        expectOutcome(result, expected.out, "", expected.status, name);
+        const Stdin answer{Stdin::File, benchmarks + "/solutions/" + name + ".sol"};
+        const std::vector<std::string> arguments{benchmarks + "/formulas/" + name + ".intohylo"};
+        expectOutcome(runProgram(arguments, answer), expected.out, "", expected.status, name);
+        expectOutcome(runProgram(arguments, throughPipe(answer)), expected.out, "",
+                      expected.status, name + " through a pipe");
     }
 }
 

@@ -15,5 +15,9 @@ std::string repeat(const std::string& piece, std::size_t times) {
 
 TEST_P(ProgramCaseTest, PrintsExactlyWhatIsExpected) {
     const ProgramCase& row = GetParam();
-    expectOutcome(runOnProblem(row.problem, row.solution), row.out, row.err, row.status);
+    expectOutcome(runOnProblem(row.problem, row.solution), row.out, row.err, row.status,
+                  "answer as given");
+    if (row.solution.kind != Stdin::Closed)
+        expectOutcome(runOnProblem(row.problem, throughPipe(row.solution)), row.out, row.err,
+                      row.status, "answer through a pipe");
 }

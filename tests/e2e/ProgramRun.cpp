@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,6 +67,39 @@ std::string readWholeFile(const std::string& path) {
     return content.str();
 }
 
+Stdin throughPipe(const Stdin& input) {
+    if (input.kind == Stdin::Text)
+        return Stdin{Stdin::Pipe, input.content};
+    if (input.kind == Stdin::File)
+        return Stdin{Stdin::Pipe, readWholeFile(input.content)};
+    return input;
+}
+
+namespace {
+
+// Writes the bytes into the pipe from a process of its own, in pieces of varying sizes, until
+// the reader has them all or stops reading; gives its process id.
+pid_t feedPipe(const std::string& content, int writeEnd) {
+    pid_t feeder = fork();
+    if (feeder == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        std::size_t piece = 1;
+        for (std::size_t at = 0; at < content.size();) {
+            const std::size_t size = std::min(piece, content.size() - at);
+            const ssize_t written = write(writeEnd, content.data() + at, size);
+            if (written <= 0)
+                _exit(0);
+            at += std::size_t(written);
+            piece = piece * 7 % 65537 + 1;
+        }
+        _exit(0);
+    }
+    close(writeEnd);
+    return feeder;
+}
+
+} // namespace
+
 RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input,
                      std::size_t addressSpaceBytes) {
     TemporaryFile out(""), err(""), peak("");
@@ -87,10 +122,17 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    int pipeEnds[2] = {-1, -1};
+    if (input.kind == Stdin::Pipe && pipe(pipeEnds) != 0)
+        throw std::runtime_error("cannot create a pipe");
     pid_t child = fork();
     if (child == 0) {
         if (input.kind == Stdin::Closed) {
             close(0);
+        } else if (input.kind == Stdin::Pipe) {
+            dup2(pipeEnds[0], 0);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
         } else {
             int in = open(inputPath.c_str(), O_RDONLY);
             if (in < 0)
@@ -111,6 +153,11 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         execv(argv[0], argv.data());
         _exit(126);
     }
+    pid_t feeder = -1;
+    if (input.kind == Stdin::Pipe) {
+        close(pipeEnds[0]);
+        feeder = feedPipe(input.content, pipeEnds[1]);
+    }
     RunResult result;
     int wstatus = 0;
     if (child > 0 && waitpid(child, &wstatus, 0) == child) {
@@ -120,6 +167,8 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         else if (WIFSIGNALED(wstatus))
             result.status = -WTERMSIG(wstatus);
     }
+    if (feeder > 0)
+        waitpid(feeder, nullptr, 0);
     result.out = readWholeFile(out.path());
     result.err = readWholeFile(err.path());
     return result;

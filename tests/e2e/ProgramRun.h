@@ -29,9 +29,13 @@ struct RunResult {
 
 // How the program's standard input is set up.
 struct Stdin {
-    enum Kind { Text, File, Closed } kind = Text;
-    std::string content; // Text: the bytes; File: a path
+    enum Kind { Text, File, Closed, Pipe } kind = Text;
+    std::string content; // Text and Pipe: the bytes; File: a path
 };
+
+// The same standard input, its bytes fed through a pipe as `solver | modalcheck` does; a closed
+// standard input stays closed.
+Stdin throughPipe(const Stdin& input);
 
 // A temporary file that holds the given bytes until it goes out of scope.
 class TemporaryFile {

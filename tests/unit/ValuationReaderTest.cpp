@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ModelText.h"
+#include "SolutionInput.h"
 #include "ValuationReader.h"
 
 namespace {
@@ -62,11 +63,21 @@ std::string randomToken(std::mt19937& random) {
     }
 }
 
+// Reads a line as the solution reader hands it over: ended by its line feed, with readable
+// bytes after it (here bytes that would look like more literals, were they read).
+void readAsInput(ValuationReader& reader, std::string line, Valuations& valuations) {
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    const std::size_t end = line.size() - 1;
+    line += std::string(SolutionInput::readableAfter, '7');
+    reader.readLine(line.data() + 1, line.data() + end, valuations);
+}
+
 void expectSameAsRule(const std::string& line, uint32_t nbExpected) {
     Valuations valuations;
     valuations.expectVariables(nbExpected);
     ValuationReader reader;
-    reader.readLine(line.data() + 1, line.data() + line.size(), valuations);
+    readAsInput(reader, line, valuations);
     std::map<uint32_t, int> expected = literalsByRule(line.substr(1));
     int nbWrong = 0;
     for (const auto& [variable, value] : expected) {
@@ -159,15 +170,11 @@ std::string orderedLine(std::mt19937& random) {
 
 TEST(ValuationReader, ComparesOrderedLinesExactly) {
     std::mt19937 random(7);
-    for (bool wide : {true, false}) {
-        ValuationReader::useWideMatching(wide);
-        for (int round = 0; round < 1500; ++round) {
-            std::string line = orderedLine(random);
-            const unsigned nbExpected[] = {0, 3, 100, 5000};
-            expectSameAsRule(line, nbExpected[random() % 4]);
-        }
+    for (int round = 0; round < 3000; ++round) {
+        std::string line = orderedLine(random);
+        const unsigned nbExpected[] = {0, 3, 100, 5000};
+        expectSameAsRule(line, nbExpected[random() % 4]);
     }
-    ValuationReader::useWideMatching(true);
 }
 
 // A line cut at every length: a literal cut short must not be taken for the one expected.
@@ -175,39 +182,56 @@ TEST(ValuationReader, ReadsOrderedLinesCutAnywhere) {
     std::string full = "v";
     for (int variable = 1; variable <= 150; ++variable)
         full += (variable % 3 == 0 ? " -" : " ") + std::to_string(variable);
-    for (bool wide : {true, false}) {
-        ValuationReader::useWideMatching(wide);
-        for (std::size_t length = 1; length <= full.size(); ++length) {
-            expectSameAsRule(full.substr(0, length), 150);
-            expectSameAsRule(full.substr(0, length) + "\n", 150);
-            expectSameAsRule(full.substr(0, length) + "7 0\n", 150);
-        }
+    for (std::size_t length = 1; length <= full.size(); ++length) {
+        expectSameAsRule(full.substr(0, length), 150);
+        expectSameAsRule(full.substr(0, length) + "\n", 150);
+        expectSameAsRule(full.substr(0, length) + "7 0\n", 150);
+        expectSameAsRule(full.substr(0, length) + "7 0\r\n", 150);
     }
-    ValuationReader::useWideMatching(true);
 }
 
 // A sign alone after the last expected variable reads as 0, wherever the line ends.
 TEST(ValuationReader, ReadsASignAloneAtTheEndAsNothing) {
-    for (bool wide : {true, false}) {
-        ValuationReader::useWideMatching(wide);
-        for (int nbLiterals = 1; nbLiterals <= 70; ++nbLiterals) {
-            std::string line = "v";
-            for (int variable = 1; variable <= nbLiterals; ++variable)
-                line += (variable % 2 == 0 ? " -" : " ") + std::to_string(variable);
-            for (const char* end : {" -", " -\n", " - ", " -0", " +", " --"})
-                expectSameAsRule(line + end, uint32_t(nbLiterals));
-        }
+    for (int nbLiterals = 1; nbLiterals <= 70; ++nbLiterals) {
+        std::string line = "v";
+        for (int variable = 1; variable <= nbLiterals; ++variable)
+            line += (variable % 2 == 0 ? " -" : " ") + std::to_string(variable);
+        for (const char* end : {" -", " -\n", " - ", " -0", " +", " --", " -\r\n"})
+            expectSameAsRule(line + end, uint32_t(nbLiterals));
     }
-    ValuationReader::useWideMatching(true);
 }
 
 TEST(ValuationReader, ReadsAnEmptyLine) {
     for (const char* line : {"v", "v\n", "v \n", "v    "}) {
         Valuations valuations;
         ValuationReader reader;
-        reader.readLine(line + 1, line + std::char_traits<char>::length(line), valuations);
+        readAsInput(reader, line, valuations);
         EXPECT_EQ(valuations.nbStoredWorlds(), 1u);
         EXPECT_EQ(valuations.valueOf(0, 1), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Only a line of literals written as a minus and digits, spaces and a CR before the line feed
+// is known to hold no status text.
+TEST(ValuationReader, TellsWhetherALineMayHoldAStatusText) {
+    const std::pair<const char*, bool> lines[] = {
+        {"v 1 -2 3 0\n", false},    {"v -1 2\r\n", false},        {"v\n", false},
+        {"v  1   2 \n", false},     {"v 1 s SATISFIABLE\n", true}, {"v 1 2s\n", true},
+        {"v 1 +2\n", true},         {"v 1 \t2\n", true},          {"v 12345678 1\n", true},
+        {"v 1\r 2\n", true},        {"v 1 --2\n", true},           {"v 1 2 \r\n", true},
+    };
+    for (const auto& [line, mayHold] : lines) {
+        std::string text = std::string(line) + std::string(SolutionInput::readableAfter, ' ');
+        Valuations valuations;
+        valuations.expectVariables(3);
+        ValuationReader reader;
+        const std::size_t end = std::string(line).size() - 1;
+        EXPECT_EQ(reader.readLine(text.data() + 1, text.data() + end, valuations), mayHold)
+            << testing::PrintToString(std::string(line));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,14 @@ namespace {
 void addWorld(Valuations& valuations, const std::vector<int32_t>& literals,
               std::size_t nbLineBytes) {
     Valuations::OpenWorld world = valuations.beginWorld(nbLineBytes);
-    for (int32_t literal : literals)
-        valuations.set(world, literal < 0 ? uint32_t(-int64_t(literal)) : uint32_t(literal),
-                       literal < 0);
-    valuations.endWorld(world);
+    uint32_t largestInRun = 0;
+    for (int32_t literal : literals) {
+        const uint32_t variable = literal < 0 ? uint32_t(-int64_t(literal)) : uint32_t(literal);
+        valuations.set(world, variable, literal < 0);
+        if (variable <= world.nbRun)
+            largestInRun = std::max(largestInRun, variable);
+    }
+    valuations.endWorld(world, largestInRun);
 }
 
 TEST(Valuations, WorldsWithoutStoredLineHaveNoValues) {
@@ -63,6 +68,29 @@ TEST(Valuations, FarVariablesAreStoredSparselyWithTheLastValueOfEach) {
         EXPECT_EQ(valuations.valueOf(0, absent), 0) << absent;
     EXPECT_EQ(valuations.valueOf(1, 1), -1);
     EXPECT_EQ(valuations.valueOf(1, 1000000), 0);
+}
+
+// A few far literals are kept as the line gave them, many sorted: the last value of each
+// counts either way, around the count where one becomes the other.
+TEST(Valuations, SparseWorldsOfAnySizeKeepTheLastValueOfEach) {
+    for (int32_t nbDistinct = 1; nbDistinct <= 40; ++nbDistinct) {
+        std::vector<int32_t> literals;
+        for (int32_t i = 0; i < nbDistinct; ++i)
+            literals.push_back((i % 2 == 0 ? 1 : -1) * (5000000 - 7919 * i));
+        literals.push_back(-literals.front()); // the first variable again, with the other sign
+        literals.push_back(3);
+        Valuations valuations;
+        valuations.expectVariables(4);
+        addWorld(valuations, literals, 4 * literals.size());
+        ASSERT_FALSE(valuations.isDense(0));
+        EXPECT_EQ(valuations.valueOf(0, 5000000), -1) << nbDistinct;
+        EXPECT_EQ(valuations.valueOf(0, 3), 1) << nbDistinct;
+        for (int32_t i = 1; i < nbDistinct; ++i)
+            EXPECT_EQ(valuations.valueOf(0, 5000000 - 7919 * i), i % 2 == 0 ? 1 : -1)
+                << nbDistinct << " " << i;
+        EXPECT_EQ(valuations.valueOf(0, 5000001), 0);
+        EXPECT_EQ(valuations.valueOf(0, 4), 0);
+    }
 }
 
 TEST(Valuations, DenseLimitFollowsTheLengthOfTheLine) {

@@ -1,0 +1,68 @@
+#ifndef MODALCHECK_BYTEMASK_H
+#define MODALCHECK_BYTEMASK_H
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(MODALCHECK_PORTABLE)
+#define MODALCHECK_SSE2 1
+#include <emmintrin.h>
+#endif
+
+// Where a byte stands in a block of 64: bit i is set when byte i of the block equals it. The
+// portable reading works on 8-byte words; with SSE2 (every x86-64 has it) 16 bytes are compared
+// at once. Both give the same mask.
+class ByteMask {
+  public:
+    static constexpr unsigned blockBytes = 64;
+
+    static uint64_t of(const char* block, char byte) {
+#if MODALCHECK_SSE2
+        return ofSse2(block, byte);
+#else
+        return ofWords(block, byte);
+#endif
+    }
+
+    static bool usesSse2() {
+#if MODALCHECK_SSE2
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    static uint64_t ofWords(const char* block, char byte) {
+        const uint64_t repeated = 0x0101010101010101u * uint8_t(byte);
+        uint64_t mask = 0;
+        for (unsigned at = 0; at < blockBytes; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, block + at, sizeof word);
+            if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+                word = __builtin_bswap64(word);
+            // A byte equal to the one sought becomes 0, and only a zero byte keeps its top bit
+            // clear after adding 0x7F to its low seven bits and or-ing its own top bit back.
+            const uint64_t differences = word ^ repeated;
+            const uint64_t zeros =
+                ~(((differences & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | differences) &
+                0x8080808080808080u;
+            // The top bit of byte i moves to bit 56 + i, then down to bit i.
+            mask |= ((zeros >> 7) * 0x0102040810204080u >> 56) << at;
+        }
+        return mask;
+    }
+
+#if MODALCHECK_SSE2
+    static uint64_t ofSse2(const char* block, char byte) {
+        const __m128i repeated = _mm_set1_epi8(byte);
+        auto part = [&](unsigned index) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * index));
+            return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, repeated))));
+        };
+        return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+    }
+#endif
+};
+
+#endif

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "ByteMask.h"
+
+namespace {
+
+uint64_t maskByLoop(const char* block, char byte) {
+    uint64_t mask = 0;
+    for (unsigned i = 0; i < ByteMask::blockBytes; ++i)
+        mask |= uint64_t(block[i] == byte) << i;
+    return mask;
+}
+
+// Blocks of bytes near the one sought (and of all values), at every alignment.
+TEST(ByteMask, EveryReadingFindsExactlyTheBytesSought) {
+    std::mt19937 random(5);
+    std::string bytes(ByteMask::blockBytes + 16, ' ');
+    for (int round = 0; round < 20000; ++round) {
+        const char sought = round % 3 == 0 ? char(random()) : ' ';
+        for (char& c : bytes)
+            c = random() % 2 == 0 ? char(sought + int(random() % 3) - 1) : char(random());
+        const char* block = bytes.data() + random() % 16;
+        const uint64_t expected = maskByLoop(block, sought);
+        ASSERT_EQ(ByteMask::ofWords(block, sought), expected);
+#if MODALCHECK_SSE2
+        ASSERT_EQ(ByteMask::ofSse2(block, sought), expected);
+#endif
+        ASSERT_EQ(ByteMask::of(block, sought), expected);
+    }
+}
+
+} // namespace
