@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -97,10 +98,10 @@ template <typename T> class GrowingArray {
 
     void resize(std::size_t total) {
         if (total > std::size_t(-1) / sizeof(T))
-            std::abort();
+            throw std::bad_alloc();
         void* moved = std::realloc(static_cast<void*>(items), total * sizeof(T));
         if (moved == nullptr)
-            std::abort(); // out of memory: the run cannot go on
+            throw std::bad_alloc(); // the array keeps its values
         items = static_cast<T*>(moved);
         capacity = total;
     }

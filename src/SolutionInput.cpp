@@ -20,7 +20,7 @@ SolutionInput::SolutionInput(int fd, std::size_t blockBytes, std::size_t windowB
     }
     buffer = static_cast<char*>(std::malloc(nbAllocated));
     if (buffer == nullptr)
-        std::abort();
+        throw std::bad_alloc();
     bytes = buffer;
 }
 
@@ -115,7 +115,7 @@ bool SolutionInput::startReading() {
     nbAllocated = std::max(nbAllocated, 2 * nbPending);
     buffer = static_cast<char*>(std::malloc(nbAllocated));
     if (buffer == nullptr)
-        std::abort(); // out of memory: the run cannot go on
+        throw std::bad_alloc();
     std::memcpy(buffer, bytes + lineStart, nbPending);
     window.unmap();
     bytes = buffer;
@@ -143,7 +143,7 @@ bool SolutionInput::readMore() {
         std::size_t larger = nbAllocated * 2;
         char* moved = static_cast<char*>(std::realloc(buffer, larger));
         if (moved == nullptr)
-            std::abort(); // out of memory: the run cannot go on
+            throw std::bad_alloc();
         buffer = moved;
         nbAllocated = larger;
     }

@@ -74,7 +74,7 @@ void Valuations::openRunAtLeast(uint32_t nbVariables) {
     nbBytes = (nbBytes + pageBytes - 1) / pageBytes * pageBytes;
     void* fresh = nullptr;
     if (posix_memalign(&fresh, pageBytes, nbBytes) != 0)
-        std::abort(); // out of memory: the run cannot go on
+        throw std::bad_alloc();
     if (nbOpenBytes > 0)
         std::memcpy(fresh, open.get(), nbOpenBytes);
     std::memset(static_cast<int8_t*>(fresh) + nbOpenBytes, 0, nbBytes - nbOpenBytes);
