@@ -10,8 +10,8 @@
 
 namespace {
 
-// Blocks of address space taken as the tree grows, each twice the one before, so that what is
-// reserved stays within twice what is used (plus the first block).
+// Blocks of address space taken as the tree grows, each as large as everything used before it,
+// so that what is reserved stays within a small multiple of what is used.
 struct Chunk {
     char* start;
     std::size_t size;
@@ -20,7 +20,7 @@ struct Chunk {
 
 constexpr std::size_t firstChunkBytes = std::size_t(64) << 10;
 
-std::vector<Chunk> chunks;          // in creation order; the first one is kept by reset
+std::vector<Chunk> chunks;          // in creation order
 std::vector<Chunk> chunksByAddress; // the same, sorted by start, to find a node's chunk
 std::size_t usedInLast = 0;         // bytes handed out from the last chunk
 std::size_t usedBytes = 0;
@@ -37,12 +37,11 @@ char* mapChunk(std::size_t size) {
     return block == MAP_FAILED ? nullptr : static_cast<char*>(block);
 }
 
-// A new last chunk that holds at least `needed` bytes: twice the last one if that can be had,
-// else only what is needed.
+// A new last chunk that holds at least `needed` bytes: as large as all used so far if that can
+// be had, else only what is needed.
 void addChunk(std::size_t needed) {
     const std::size_t least = pageRounded(needed);
-    std::size_t size = chunks.empty() ? firstChunkBytes : chunks.back().size * 2;
-    size = std::max(size, least);
+    std::size_t size = std::max({firstChunkBytes, pageRounded(usedBytes), least});
     char* start = mapChunk(size);
     if (start == nullptr && size > least) {
         size = least;
@@ -97,10 +96,11 @@ uint64_t NodeArena::positionOf(const void* block) {
 }
 
 void NodeArena::reset() {
-    for (std::size_t i = 1; i < chunks.size(); ++i)
+    // A first block of the usual size is kept for the next tree; anything larger goes back.
+    const std::size_t kept = !chunks.empty() && chunks[0].size == firstChunkBytes ? 1 : 0;
+    for (std::size_t i = kept; i < chunks.size(); ++i)
         munmap(chunks[i].start, chunks[i].size);
-    if (!chunks.empty())
-        chunks.resize(1);
+    chunks.resize(kept);
     chunksByAddress = chunks;
     usedInLast = 0;
     usedBytes = 0;
