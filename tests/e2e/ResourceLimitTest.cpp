@@ -128,6 +128,28 @@ TEST(UnderLimit, AFormulaThatCannotFitEndsWithTheOutOfMemoryStatus) {
     expectOutcome(result, "", "modalcheck: out of memory while reading the formula\n", 4);
 }
 
+// The evaluation keeps a result for every node at every world reached twice: here 121 nodes at
+// each of 10000 worlds, far more than the model's own text.
+TEST(UnderLimit, AnEvaluationThatCannotFitEndsWithTheOutOfMemoryStatus) {
+    SKIP_UNDER_SANITIZERS();
+    const std::size_t nbWorlds = 10000;
+    std::string answer = "s SATISFIABLE\nv 1 " + std::to_string(nbWorlds) + "\n" +
+                         repeat("v 1 0\n", nbWorlds);
+    for (std::size_t world = 1; world < nbWorlds; ++world)
+        answer += "v r w0 w" + std::to_string(world) + "\n";
+    for (std::size_t world = 1; world + 1 < nbWorlds; ++world)
+        answer += "v r w" + std::to_string(world) + " w" + std::to_string(world + 1) + "\n";
+    std::string formula = "p1";
+    for (int level = 0; level < 60; ++level)
+        formula = "[r1] (p1 & " + formula + ")";
+    const TemporaryFile problem(formula);
+    const TemporaryFile solution(answer);
+    const Stdin input{Stdin::File, solution.path()};
+    expectOutcome(runProgram({problem.path()}, input), "OK 10000\n", "", 0);
+    expectOutcome(runProgram({problem.path()}, input, 16 * mebibyte), "",
+                  "modalcheck: out of memory while evaluating the formula\n", 4);
+}
+
 // The program with the given standard output, standard input from a file; its status and what
 // it wrote on standard error.
 struct WriteOutcome {
