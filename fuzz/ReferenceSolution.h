@@ -136,14 +136,15 @@ class ReferenceSolution {
 
     void split(std::string_view text) {
         tokens.clear();
+        std::size_t at = 0;
         for (;;) {
-            const std::size_t first = text.find_first_not_of(' ');
-            if (first == text.npos)
+            while (at < text.size() && text[at] == ' ') // a plain loop: runs of spaces are long
+                ++at;
+            if (at == text.size())
                 return;
-            text.remove_prefix(first);
-            const std::size_t end = std::min(text.find(' '), text.size());
-            tokens.push_back(text.substr(0, end));
-            text.remove_prefix(end);
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            tokens.push_back(text.substr(at, end - at));
+            at = end;
         }
     }
 };

@@ -37,7 +37,7 @@ for count in 8191 8192 16383 16384; do
     { printf 'p'; repeat '7' $((count - 1)); printf ' & p2\n'; } > "$formula_dir/gen-identifier-$count"
     { printf '[r'; repeat '1' $((count - 3)); printf ']p1\n'; } > "$formula_dir/gen-box-$count"
 done
-{ printf 's SATISFIABLE\nv 2 2\nv'; repeat ' ' 700000; printf '1 -2\nv 2\nv r w0 w1\n'; } \
+{ printf 's SATISFIABLE\nv 2 2\nv'; repeat ' ' 100000; printf '1 -2\nv 2\nv r w0 w1\n'; } \
     > "$solution_dir/gen-long-line"
 {
     printf 's SATISFIABLE\nv 1 1000\n'

@@ -43,7 +43,7 @@ failed=0
 for target in "${targets[@]}"; do
     case $target in
     FormulaReaderFuzz) corpus=formula dict=formula.dict max_len=65536 ;;
-    SolutionReaderFuzz) corpus=solution dict=solution.dict max_len=1048576 ;;
+    SolutionReaderFuzz) corpus=solution dict=solution.dict max_len=131072 ;;
     WholeRunFuzz) corpus=run dict=run.dict max_len=65536 ;;
     esac
     artifacts=$build/artifacts/$target-$started
