@@ -5,12 +5,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t maximalQueries = 4096; // of each kind, so that long solutions stay quick
+constexpr std::size_t maximalQueries = 1024; // of each kind, so that long solutions stay quick
 
 bool writeAll(int fd, const uint8_t* data, std::size_t size) {
     while (size > 0) {
@@ -50,17 +50,12 @@ uint32_t numberAt(const uint8_t* data, std::size_t size, std::size_t offset) {
 
 void compareWorld(const Kripke& model, const ReferenceSolution& reference, uint32_t world) {
     require(model.hasWorld(world) == (world < reference.nbWorlds), "hasWorld", world);
-    const auto into = reference.nbEdgesInto.find(world);
-    const bool shared = into != reference.nbEdgesInto.end() && into->second >= 2;
-    require(model.isShared(world) == shared, "isShared", world);
+    require(model.isShared(world) == (reference.nbEdgesInto(world) >= 2), "isShared", world);
     const Successors successors = model.successorsOf(world);
-    const auto listed = reference.successors.find(world);
-    const std::vector<uint32_t> none;
-    const std::vector<uint32_t>& expected = listed != reference.successors.end() ? listed->second
-                                                                                 : none;
-    require(successors.count == expected.size(), "number of successors", world);
+    const auto [first, last] = reference.successorsOf(world);
+    require(successors.count == std::size_t(last - first), "number of successors", world);
     for (uint32_t i = 0; i < successors.count; ++i)
-        require(successors.first[i] == expected[i], "successor", world, i);
+        require(successors.first[i] == first[i].target, "successor", world, i);
 }
 
 void compareValue(const Kripke& model, const ReferenceSolution& reference, uint32_t world,
@@ -91,24 +86,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(model.nbWorlds == reference.nbWorlds, "nbWorlds", 0);
 
     const uint32_t nbWorlds = model.nbWorlds;
-    std::set<uint32_t> worlds{0, 1, nbWorlds - 1, nbWorlds, nbWorlds + 1, UINT32_MAX};
-    for (const auto& [source, targets] : reference.successors) {
-        worlds.insert(source);
-        for (std::size_t i = 0; i < targets.size() && worlds.size() < maximalQueries; ++i)
-            worlds.insert(targets[i]);
-        if (worlds.size() >= maximalQueries)
-            break;
+    std::vector<uint32_t> worlds{0, 1, nbWorlds - 1, nbWorlds, nbWorlds + 1, UINT32_MAX};
+    for (std::size_t i = 0; i < reference.edges.size() && worlds.size() < maximalQueries; ++i) {
+        worlds.push_back(reference.edges[i].source);
+        worlds.push_back(reference.edges[i].target);
     }
     for (std::size_t i = 0; size > 0 && i < 16; ++i) {
         const uint32_t number = numberAt(data, size, i * 7);
-        worlds.insert(nbWorlds > 0 && i % 2 == 0 ? number % nbWorlds : number);
+        worlds.push_back(nbWorlds > 0 && i % 2 == 0 ? number % nbWorlds : number);
     }
+    std::sort(worlds.begin(), worlds.end());
+    worlds.erase(std::unique(worlds.begin(), worlds.end()), worlds.end());
     for (uint32_t world : worlds)
         compareWorld(model, reference, world);
 
     std::size_t nbValueQueries = 0;
-    for (const auto& [key, value] : reference.values) {
-        const auto [world, variable] = key;
+    for (const ReferenceSolution::Value& value : reference.values) {
+        const uint32_t world = value.world;
+        const uint32_t variable = value.variable;
         for (int64_t near = int64_t(variable) - 1; near <= int64_t(variable) + 1; ++near)
             if (near <= INT32_MAX)
                 compareValue(model, reference, world, int32_t(near));

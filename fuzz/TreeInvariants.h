@@ -11,6 +11,7 @@
 #include "BooleanConstant.h"
 #include "BooleanOperation.h"
 #include "ModalOperation.h"
+#include "NodeArena.h"
 #include "PropositionalVariable.h"
 #include "Term.h"
 
@@ -30,8 +31,9 @@ class TreeInvariants {
             checkNode(node);
             for (std::size_t i = 0; i < node->children.size(); ++i) {
                 if (i > 0)
-                    require(node->children[i - 1] < node->children[i],
-                            "a child list not in address order");
+                    require(NodeArena::positionOf(node->children[i - 1]) <
+                                NodeArena::positionOf(node->children[i]),
+                            "a child list not in creation order");
                 pending.push_back(node->children[i]);
             }
         }

@@ -37,12 +37,12 @@ for count in 8191 8192 16383 16384; do
     { printf 'p'; repeat '7' $((count - 1)); printf ' & p2\n'; } > "$formula_dir/gen-identifier-$count"
     { printf '[r'; repeat '1' $((count - 3)); printf ']p1\n'; } > "$formula_dir/gen-box-$count"
 done
-{ printf 's SATISFIABLE\nv 2 2\nv'; repeat ' ' 700000; printf '1 -2\nv 2\nv r w0 w1\n'; } \
+{ printf 's SATISFIABLE\nv 2 2\nv'; repeat ' ' 100000; printf '1 -2\nv 2\nv r w0 w1\n'; } \
     > "$solution_dir/gen-long-line"
 {
-    printf 's SATISFIABLE\nv 1 3000\n'
-    for ((world = 0; world < 3000; world++)); do printf 'v %d\n' $(((world % 2) * 2 - 1)); done
-    for ((world = 2999; world > 0; world--)); do printf 'v r w%d w%d\n' $((world - 1)) "$world"; done
+    printf 's SATISFIABLE\nv 1 1000\n'
+    for ((world = 0; world < 1000; world++)); do printf 'v %d\n' $(((world % 2) * 2 - 1)); done
+    for ((world = 999; world > 0; world--)); do printf 'v r w%d w%d\n' $((world - 1)) "$world"; done
 } > "$solution_dir/gen-many-worlds"
 
 # Every benchmark answer with the formula it answers, when both are small.

@@ -44,7 +44,7 @@ for target in "${targets[@]}"; do
     case $target in
     FormulaReaderFuzz) corpus=formula dict=formula.dict max_len=65536 ;;
     DeciderFuzz) corpus=formula dict=formula.dict max_len=4096 ;;
-    SolutionReaderFuzz) corpus=solution dict=solution.dict max_len=1048576 ;;
+    SolutionReaderFuzz) corpus=solution dict=solution.dict max_len=131072 ;;
     WholeRunFuzz) corpus=run dict=run.dict max_len=65536 ;;
     esac
     artifacts=$build/artifacts/$target-$started

@@ -101,7 +101,7 @@ template <typename T> class GrowingArray {
             throw std::bad_alloc();
         void* moved = std::realloc(static_cast<void*>(items), total * sizeof(T));
         if (moved == nullptr)
-            throw std::bad_alloc();
+            throw std::bad_alloc(); // the array keeps its values
         items = static_cast<T*>(moved);
         capacity = total;
     }

@@ -58,7 +58,7 @@ class Term {
     void boolAssociation() { associateBooleans(); } // same-operator children into parent
     virtual void boxLifting();          // merges boxes under AND, diamonds under OR
     virtual void pushNegationInwards(); // negation normal form
-    virtual void orderChildren();       // sorts every child list by address (creation order)
+    virtual void orderChildren();       // sorts every child list by creation order
 
     void deleteChild(uint32_t index);   // swaps the child with the last one and drops it
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "AddressSpace.h"
 #include "Term.h"
 
 std::size_t FormulaDepth::maximalLevels() {
@@ -14,6 +15,9 @@ std::size_t FormulaDepth::maximalLevels() {
         pthread_attr_getstacksize(&attributes, &stackBytes);
         pthread_attr_destroy(&attributes);
     }
+    // A stack that grows on demand (the main thread's) can only grow as far as the address space
+    // allows; a reserved one already counts in it.
+    stackBytes = AddressSpace::share(stackBytes, 4);
     std::size_t levels = stackBytes / stackBytesPerLevel;
     return levels < mostLevels ? levels : mostLevels;
 }

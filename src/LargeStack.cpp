@@ -6,16 +6,23 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <exception>
+
 namespace {
 
 struct Job {
     const std::function<int()>* work;
     int result;
+    std::exception_ptr failure; // what the work threw, thrown again by the caller
 };
 
 void* runJob(void* argument) {
     Job* job = static_cast<Job*>(argument);
-    job->result = (*job->work)();
+    try {
+        job->result = (*job->work)();
+    } catch (...) {
+        job->failure = std::current_exception();
+    }
     return nullptr;
 }
 
@@ -32,9 +39,8 @@ void* reserveStack(std::size_t bytes) {
 } // namespace
 
 int LargeStack::run(const std::function<int()>& work, std::size_t stackBytes) {
-    Job job{&work, 0};
-    for (std::size_t bytes = AddressSpace::share(stackBytes, 4); bytes >= (std::size_t(64) << 20);
-         bytes /= 2) {
+    Job job{&work, 0, nullptr};
+    for (std::size_t bytes = AddressSpace::share(stackBytes, 4); bytes >= leastBytes; bytes /= 2) {
         void* stack = reserveStack(bytes);
         if (stack == nullptr)
             continue;
@@ -47,6 +53,8 @@ int LargeStack::run(const std::function<int()>& work, std::size_t stackBytes) {
         if (started) {
             pthread_join(thread, nullptr);
             munmap(stack, bytes);
+            if (job.failure)
+                std::rethrow_exception(job.failure);
             return job.result;
         }
         munmap(stack, bytes);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -25,6 +26,9 @@ void catch_alarm(int) {
 }
 
 int main(int argc, char** argv) {
+    // The run is sequential: the thread with the large stack shares the main heap instead of
+    // reserving an arena of its own, which an address-space limit may not leave room for.
+    mallopt(M_ARENA_MAX, 1);
     std::signal(SIGALRM, catch_alarm);
     Verifier::Options options;
     options.solutionFd = solutionDescriptor();

@@ -45,7 +45,7 @@ void Term::orderChildren() {
     if (children.empty())
         return;
     std::sort(children.begin(), children.end(), [](const Term* left, const Term* right) {
-        return reinterpret_cast<uintptr_t>(left) < reinterpret_cast<uintptr_t>(right);
+        return NodeArena::positionOf(left) < NodeArena::positionOf(right);
     });
     for (Term* child : children)
         child->orderChildren();

@@ -229,13 +229,18 @@ TEST(VerdictClassResource, OutOfMemory) {
     if (!testWrapper().empty())
         GTEST_SKIP() << "a wrapper needs address space of its own";
     TemporaryFile problem("p1", ".mod");
-    const std::size_t limit = 100u << 20;
-    RunResult result = runProgram({problem.path()}, text(p1Model), limit);
+    // Two million worlds take more than the limit, whatever their text costs to read.
+    const std::size_t limit = 16u << 20;
+    const std::size_t nbWorlds = std::size_t(2) << 20;
+    const TemporaryFile answer("s SATISFIABLE\nv 1 " + std::to_string(nbWorlds) + "\n" +
+                               repeat("v 1 0\n", nbWorlds));
+    const Stdin manyWorlds{Stdin::File, answer.path()};
+    RunResult result = runProgram({problem.path()}, manyWorlds, limit);
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.err.rfind("modalcheck: out of memory while ", 0), 0u) << result.err;
-    result = runProgram({"--status", problem.path()}, text(p1Model), limit);
+    result = runProgram({"--status", problem.path()}, manyWorlds, limit);
     EXPECT_EQ(result.status, 50);
-    result = runProgram({"--format=json", problem.path()}, text(p1Model), limit);
+    result = runProgram({"--format=json", problem.path()}, manyWorlds, limit);
     EXPECT_EQ(result.status, 4);
     const json object = json::parse(result.out);
     EXPECT_EQ(object.at("class"), "resource-error");

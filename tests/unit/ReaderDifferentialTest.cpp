@@ -144,18 +144,17 @@ void expectSameModel(const Kripke& model, const ReferenceSolution& reference,
     int nbWrong = 0;
     for (uint32_t world = 0; world <= model.nbWorlds + 1; ++world) {
         const Successors successors = model.successorsOf(world);
-        const auto listed = reference.successors.find(world);
-        const std::vector<uint32_t> expected =
-            listed == reference.successors.end() ? std::vector<uint32_t>{} : listed->second;
+        const auto [first, last] = reference.successorsOf(world);
+        std::vector<uint32_t> expected;
+        for (const ReferenceSolution::Edge* edge = first; edge != last; ++edge)
+            expected.push_back(edge->target);
         nbWrong += std::vector<uint32_t>(successors.begin(), successors.end()) != expected;
-        const auto into = reference.nbEdgesInto.find(world);
-        nbWrong +=
-            model.isShared(world) != (into != reference.nbEdgesInto.end() && into->second >= 2);
+        nbWrong += model.isShared(world) != (reference.nbEdgesInto(world) >= 2);
         for (int32_t variable = 0; variable <= 3600; ++variable)
             nbWrong += model.valueOf(world, variable) != reference.valueOf(world, variable);
     }
-    for (const auto& [key, value] : reference.values)
-        nbWrong += model.valueOf(key.first, int32_t(key.second)) != value;
+    for (const ReferenceSolution::Value& value : reference.values)
+        nbWrong += model.valueOf(value.world, int32_t(value.variable)) != value.sign;
     EXPECT_EQ(nbWrong, 0) << how;
 }
 

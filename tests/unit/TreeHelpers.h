@@ -17,7 +17,7 @@
 #include "Term.h"
 
 // Builders for trees in tests. Operands are given in braces, which fixes the order in which
-// the nodes are created and therefore the order of their addresses.
+// the nodes are created, the order the normalisation sorts child lists by.
 namespace tree {
 
 inline PropositionalVariable* p(int number) {
