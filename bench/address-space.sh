@@ -39,11 +39,11 @@ constant=$(least examples/box-and-diamond.mod examples/box-and-diamond.sol)
 printf '%-22s %14s %12.1f %14s\n' "example" \
     "$(cat examples/box-and-diamond.mod examples/box-and-diamond.sol | wc -c)" \
     "$(awk -v k="$constant" 'BEGIN { print k / 1024 }')" "-"
-for spec in worlds implications:250000 implications:1000000 literals:250000 literals:1000000 \
+for entry in worlds implications:250000 implications:1000000 literals:250000 literals:1000000 \
             layered:10 layered:12 nodes:17 nodes:19; do
-    workload=${spec%%:*}
-    size=${spec#*:}
-    [ "$size" = "$spec" ] && size=""
+    workload=${entry%%:*}
+    size=${entry#*:}
+    [ "$size" = "$entry" ] && size=""
     directory=$work/$workload-${size:-default}
     mkdir -p "$directory"
     [ -s "$directory/$workload.sol" ] ||
@@ -52,7 +52,7 @@ for spec in worlds implications:250000 implications:1000000 literals:250000 lite
     solution=$directory/$workload.sol
     bytes=$(($(stat -c %s "$problem") + $(stat -c %s "$solution")))
     limit=$(least "$problem" "$solution")
-    awk -v name="$spec" -v bytes="$bytes" -v limit="$limit" -v constant="$constant" \
+    awk -v name="$entry" -v bytes="$bytes" -v limit="$limit" -v constant="$constant" \
         'BEGIN { printf "%-22s %14d %12.1f %14.0f\n", name, bytes, limit / 1024,
                  (limit - constant) * 1000000 / bytes }'
 done
