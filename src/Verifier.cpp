@@ -113,30 +113,30 @@ std::optional<Ending> readFormula(const char* path, bool& problemDefective,
 
 // The descriptor the answer is read from; -1 when it cannot be had (already reported, for a
 // named file).
-int openSolution(const RunOptions& options, int standardInput, bool& opened) {
-    opened = false;
-    if (options.solutionPath.empty() || options.solutionPath == "-") {
+bool namesSolutionFile(const RunOptions& options) {
+    return !options.solutionPath.empty() && options.solutionPath != "-";
+}
+
+int openSolution(const RunOptions& options, int standardInput) {
+    if (!namesSolutionFile(options)) {
         if (standardInput >= 0 && isatty(standardInput))
             std::fputs("modalcheck: reading the answer from the terminal; end it with Ctrl-D\n",
                        stderr);
         return standardInput;
     }
     const int fd = open(options.solutionPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         std::fprintf(stderr, "modalcheck: cannot open the solution file %s: %s\n",
                      options.solutionPath.c_str(), std::strerror(errno));
-        return -1;
-    }
-    opened = true;
     return fd;
 }
 
-Ending endingOf(Kripke::Outcome outcome) {
+VerdictClass verdictOf(Kripke::Outcome outcome) {
     if (outcome == Kripke::Outcome::unavailable)
-        return Ending{VerdictClass::usage, -2};
+        return VerdictClass::usage;
     if (outcome == Kripke::Outcome::refused)
-        return Ending{VerdictClass::malformedSolution, 0};
-    return Ending{VerdictClass::notCheckable, 0};
+        return VerdictClass::malformedSolution;
+    return VerdictClass::notCheckable;
 }
 
 std::string outOfMemoryPlace(Phase phase, const Kripke& model) {
@@ -223,9 +223,9 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
         return *ended;
 
     phase = Phase::solution;
-    bool opened = false;
-    const int fd = openSolution(options, environment.solutionFd, opened);
-    if (fd < 0 && opened == false && !options.solutionPath.empty() && options.solutionPath != "-")
+    const bool fromFile = namesSolutionFile(options);
+    const int fd = openSolution(options, environment.solutionFd);
+    if (fromFile && fd < 0)
         return Ending{VerdictClass::usage, -2};
     StrictSolutionCheck strictCheck;
     if (options.strict)
@@ -234,14 +234,14 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
     model.reportsUnsatisfiable = !unsatCheck;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
-    if (opened)
+    if (fromFile)
         close(fd);
     if (rejected && model.outcome == Kripke::Outcome::unsatisfiable && unsatCheck)
         return checkUnsatisfiability(*unsatCheck, options, environment, model, json, phase);
     reportMalformed(model, strictCheck);
     if (rejected)
         return Ending{problemDefective ? VerdictClass::defectiveProblem
-                                       : endingOf(model.outcome).verdict,
+                                       : verdictOf(model.outcome),
                       *rejected};
 
     phase = Phase::evaluation;
