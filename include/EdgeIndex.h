@@ -27,6 +27,11 @@ class EdgeIndex {
     }
     void finish();                              // call once, after the last add, before queries
 
+    // For an index filled apart and then added to another: call before the first add, and
+    // appendTo adds every edge to whole in the order they came. Then this index is empty.
+    void keepArrivalOrder() { inOrder = false; }
+    void appendTo(EdgeIndex& whole);
+
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
     bool isShared(uint32_t world) const;           // two or more edges lead to world
     bool hasSharedWorld() const { return nbShared > 0; } // to any world at all

@@ -2,6 +2,7 @@
 #define MODALCHECK_SOLUTIONINPUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Hands out the lines of a file descriptor (a file, a pipe, anything read() serves) in runs of
@@ -27,6 +28,13 @@ class SolutionInput {
 
     std::size_t capacity() const { return nbAllocated; } // bytes of the buffer, for tests
 
+    uint64_t nbBytesRead() const { return nbReadInAll; }
+    bool hasEnded() const { return ended; } // nothing more will be read from the descriptor
+    // The bytes read after the last run handed out: the start of a line not yet finished.
+    std::string_view unfinished() const {
+        return std::string_view(buffer + lineStart, nbFilled - lineStart);
+    }
+
   private:
     int fd;
     std::size_t nbBlockBytes;
@@ -36,6 +44,7 @@ class SolutionInput {
     std::size_t lineStart = 0; // the unfinished line after the last run handed out
     bool ended = false;
     bool lineFeedAdded = false;
+    uint64_t nbReadInAll = 0;
 
     void allocate(std::size_t nbBytes);
     void clearAfterFilled();

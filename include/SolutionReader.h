@@ -3,8 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "GrowingArray.h"
 #include "ValuationReader.h"
 
 class Kripke;
@@ -18,11 +22,27 @@ class Kripke;
 // lines count for nothing else. Tokens are separated by spaces only. The input comes in runs
 // of whole lines, and the usual lines (valuations, edges " r wSOURCE wTARGET", comments) are
 // read straight from them; every other line takes the general reading.
+//
+// A long answer is read on several threads once the header is known: the main thread cuts the
+// rest into blocks of whole lines and counts their value lines, so that each block knows which
+// of its lines are valuations and which are edges; other threads read the blocks apart, and
+// the main thread joins their worlds and edges in input order, as one pass would have stored
+// them. A block's first edge lines may leave ends to the block before, which the join fills.
 class SolutionReader {
   public:
+    // How a long answer is read on several threads.
+    struct Parallel {
+        unsigned nbWorkers = 0;     // threads besides the main one; none: one pass
+        uint64_t fromBytes = 0;     // the input read in one pass before the threads start
+        std::size_t blockBytes = 0; // what each of them reads at a time
+
+        static Parallel ofMachine(); // from the processors this process may run on
+    };
+
     // blockBytes: how much of the input is read at a time, at first (tests vary it).
-    explicit SolutionReader(Kripke& model, std::size_t blockBytes = defaultBlockBytes)
-        : model(model), blockBytes(blockBytes) {}
+    explicit SolutionReader(Kripke& model, std::size_t blockBytes = defaultBlockBytes,
+                            Parallel parallel = Parallel::ofMachine())
+        : model(model), blockBytes(blockBytes), parallel(parallel) {}
 
     // What Kripke::parseSolutionFile gives: nothing when the solution is accepted, otherwise
     // the status the run ends with, the outcome having been reported and noted in the model.
@@ -33,16 +53,35 @@ class SolutionReader {
 
     enum class Stage { beforeHeader, valuations, edges };
 
+    struct Block;
+    // An edge line of a block read apart that left an end to the blocks before.
+    struct OpenEdge {
+        uint32_t source;
+        uint32_t target;
+        bool sourceSet;
+        bool targetSet;
+    };
+
     Kripke& model;
     std::size_t blockBytes;
+    Parallel parallel;
     Stage stage = Stage::beforeHeader;
     bool satisfiable = false;
     std::optional<int> ending; // set by the line that ends the reading
     uint32_t edgeSource = 0;   // kept from one edge line to the next
     uint32_t edgeTarget = 0;
+    bool sourceSet = true; // false in a block read apart, until one of its lines sets it
+    bool targetSet = true;
+    std::vector<OpenEdge> openEdges;
     ValuationReader valuationReader;
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
 
+    std::optional<int> finish();
+    bool readRun(const char* text, const char* runEnd);
+    bool readInBlocks(int fd, std::string_view first);
+    static void readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds);
+    bool joinFirst(std::deque<Block>& blocks, std::vector<GrowingArray<char>>& spare);
+    void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);
     bool readUsualEdge(const char* text);
     bool noteStatus(const char* text, const char* lineEnd);

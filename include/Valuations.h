@@ -39,6 +39,10 @@ class Valuations {
     // Closes the open world; no variable above largestInRun has a value in its run.
     void endWorld(OpenWorld world, uint32_t largestInRun);
 
+    // Appends the worlds of later, which was filled on its own from the world after the last
+    // one here, and empties it.
+    void append(Valuations& later);
+
     std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }
 
     // +1 true, -1 false, 0 no value (also for a world without a stored line, or variable <= 0).

@@ -38,6 +38,13 @@ void EdgeIndex::keepSources() {
     inOrder = false;
 }
 
+void EdgeIndex::appendTo(EdgeIndex& whole) {
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        whole.add(sources[i], targets[i]);
+    sources.release();
+    targets.release();
+}
+
 void EdgeIndex::finish() {
     if (inOrder) {
         offsets.push(targets.size());

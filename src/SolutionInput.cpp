@@ -81,6 +81,7 @@ bool SolutionInput::readMore(std::size_t& newFrom) {
         return false;
     }
     nbFilled += static_cast<std::size_t>(nbRead);
+    nbReadInAll += uint64_t(nbRead);
     clearAfterFilled();
     return true;
 }

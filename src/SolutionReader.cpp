@@ -1,16 +1,23 @@
 #include "SolutionReader.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <string_view>
 
 #include "ByteMask.h"
 #include "Kripke.h"
+#include "LineBlocks.h"
 #include "LineTokens.h"
 #include "NumberReader.h"
 #include "Report.h"
 #include "SolutionInput.h"
 #include "ValuationReader.h"
+#include "WorkerThreads.h"
 
 namespace {
 
@@ -60,7 +67,49 @@ inline const char* readUsualEnd(const char* text, uint32_t& world) {
     return after;
 }
 
+// The lines of the block that begin with 'v': a block begins a line, and each line feed too.
+uint64_t nbValueLinesIn(const char* text, std::size_t size) {
+    uint64_t count = 0;
+    uint64_t startsNext = 1;
+    for (const char* block = text; block < text + size; block += ByteMask::blockBytes) {
+        const uint64_t feeds = ByteMask::of(block, '\n');
+        uint64_t starts = feeds << 1 | startsNext;
+        startsNext = feeds >> 63;
+        const std::size_t left = std::size_t(text + size - block);
+        if (left < ByteMask::blockBytes)
+            starts &= (uint64_t(1) << left) - 1;
+        // Few lines start in 64 bytes: clearing them one by one beats a popcount the
+        // processor may lack.
+        for (uint64_t valueLines = starts & ByteMask::of(block, 'v'); valueLines != 0;
+             valueLines &= valueLines - 1)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
+
+struct SolutionReader::Block {
+    GrowingArray<char> bytes;
+    std::size_t size = 0;
+    bool lineFeedAdded = false;
+    uint64_t valuationLinesBefore = 0;
+    std::unique_ptr<Kripke> part;          // its worlds and edges, read apart
+    std::unique_ptr<SolutionReader> reader; // what its reading leaves for the next block
+    std::future<void> read;
+};
+
+SolutionReader::Parallel SolutionReader::Parallel::ofMachine() {
+    cpu_set_t cpus;
+    unsigned nbCpus = 1;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
+        nbCpus = unsigned(CPU_COUNT(&cpus));
+    Parallel parallel;
+    parallel.nbWorkers = nbCpus >= 2 ? std::min(nbCpus - 1, 7u) : 0;
+    parallel.fromBytes = uint64_t(4) << 20;
+    parallel.blockBytes = std::size_t(1) << 20;
+    return parallel;
+}
 
 std::optional<int> SolutionReader::read(int fd) {
     if (fd < 0) {
@@ -69,34 +118,25 @@ std::optional<int> SolutionReader::read(int fd) {
         return -2;
     }
     SolutionInput input(fd, blockBytes);
-    SolutionLineObserver* observer = model.lineObserver;
     for (std::string_view run; !(run = input.nextLines()).empty();) {
-        const char* text = run.data();
-        const char* runEnd = text + run.size();
+        const char* runEnd = run.data() + run.size();
         addedLineFeed = input.lastLineFeedAdded() ? runEnd - 1 : nullptr;
-        // The line feeds of a block are found at once, so that where a line starts never waits
-        // for the reading of the one before it.
-        const char* lineStart = text;
-        for (const char* block = text; block < runEnd; block += ByteMask::blockBytes) {
-            const std::size_t left = std::size_t(runEnd - block);
-            uint64_t feeds = ByteMask::of(block, '\n');
-            if (left < ByteMask::blockBytes)
-                feeds &= (uint64_t(1) << left) - 1;
-            for (; feeds != 0; feeds &= feeds - 1) {
-                const char* lineEnd = block + __builtin_ctzll(feeds);
-                if (observer != nullptr && !observer->acceptLine(std::string_view(
-                                               lineStart, std::size_t(lineEnd - lineStart) +
-                                                              (lineEnd != addedLineFeed)))) {
-                    model.outcome = Kripke::Outcome::refused;
-                    return 0;
-                }
-                if (!readLine(lineStart, lineEnd))
-                    return ending;
-                lineStart = lineEnd + 1;
-            }
+        if (!readRun(run.data(), runEnd))
+            return ending;
+        if (parallel.nbWorkers > 0 && stage != Stage::beforeHeader &&
+            model.lineObserver == nullptr && input.nbBytesRead() >= parallel.fromBytes &&
+            !input.hasEnded()) {
+            if (!readInBlocks(fd, input.unfinished()))
+                return ending;
+            break;
         }
     }
+    return finish();
+}
+
+std::optional<int> SolutionReader::finish() {
     model.edges.finish();
+    SolutionLineObserver* observer = model.lineObserver;
     if (observer != nullptr && !observer->acceptEnd()) {
         model.outcome = Kripke::Outcome::refused;
         return 0;
@@ -106,6 +146,123 @@ std::optional<int> SolutionReader::read(int fd) {
         return reject("ERROR: solution not in Kripke-CNF.\n");
     }
     return std::nullopt;
+}
+
+// Reads a run of whole lines; false when one of them ends the reading.
+bool SolutionReader::readRun(const char* text, const char* runEnd) {
+    SolutionLineObserver* observer = model.lineObserver;
+    // The line feeds of a block are found at once, so that where a line starts never waits
+    // for the reading of the one before it.
+    const char* lineStart = text;
+    for (const char* block = text; block < runEnd; block += ByteMask::blockBytes) {
+        const std::size_t left = std::size_t(runEnd - block);
+        uint64_t feeds = ByteMask::of(block, '\n');
+        if (left < ByteMask::blockBytes)
+            feeds &= (uint64_t(1) << left) - 1;
+        for (; feeds != 0; feeds &= feeds - 1) {
+            const char* lineEnd = block + __builtin_ctzll(feeds);
+            if (observer != nullptr &&
+                !observer->acceptLine(std::string_view(
+                    lineStart, std::size_t(lineEnd - lineStart) + (lineEnd != addedLineFeed)))) {
+                model.outcome = Kripke::Outcome::refused;
+                ending = 0;
+                return false;
+            }
+            if (!readLine(lineStart, lineEnd))
+                return false;
+            lineStart = lineEnd + 1;
+        }
+    }
+    return true;
+}
+
+// Reads the rest of the input in blocks on the worker threads; false when a line ends the
+// reading. Only the blocks that fit in flight are held at once, so memory stays bounded.
+bool SolutionReader::readInBlocks(int fd, std::string_view first) {
+    std::deque<Block> blocks; // in flight, in input order
+    std::vector<GrowingArray<char>> spare;
+    // Declared after the blocks, so that the threads stop before the blocks they read go.
+    WorkerThreads workers(parallel.nbWorkers);
+    const std::size_t nbInFlight = 2 * std::size_t(parallel.nbWorkers) + 1;
+    LineBlocks input(fd, first, parallel.blockBytes);
+    const uint32_t nbVariables = model.nbVariables;
+    const uint32_t nbWorlds = model.nbWorlds;
+    uint64_t nbValueLines = model.nbValuationLines; // valuations so far, then no more counted
+    for (;;) {
+        Block& block = blocks.emplace_back();
+        if (!spare.empty()) {
+            block.bytes = std::move(spare.back());
+            spare.pop_back();
+        }
+        block.size = input.next(block.bytes, block.lineFeedAdded);
+        if (block.size == 0) {
+            blocks.pop_back();
+            break;
+        }
+        block.valuationLinesBefore = nbValueLines;
+        if (nbValueLines < nbWorlds)
+            nbValueLines = std::min<uint64_t>(
+                nbWorlds, nbValueLines + nbValueLinesIn(block.bytes.data(), block.size));
+        block.read = workers.run(
+            [&block, nbVariables, nbWorlds] { readApart(block, nbVariables, nbWorlds); });
+        while (blocks.size() >= nbInFlight)
+            if (!joinFirst(blocks, spare))
+                return false;
+    }
+    while (!blocks.empty())
+        if (!joinFirst(blocks, spare))
+            return false;
+    return true;
+}
+
+// On a worker thread: reads the block as a model of its own, from the stage its place gives.
+void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
+    block.part = std::make_unique<Kripke>();
+    Kripke& part = *block.part;
+    part.nbVariables = nbVariables;
+    part.nbWorlds = nbWorlds;
+    part.nbValuationLines = block.valuationLinesBefore;
+    part.reportsUnsatisfiable = false; // the join reports it, in its place
+    part.valuations.expectVariables(nbVariables);
+    part.edges.keepArrivalOrder();
+    block.reader = std::make_unique<SolutionReader>(part, 0, Parallel{});
+    SolutionReader& reader = *block.reader;
+    reader.stage = block.valuationLinesBefore < nbWorlds ? Stage::valuations : Stage::edges;
+    reader.sourceSet = false;
+    reader.targetSet = false;
+    const char* text = block.bytes.data();
+    reader.addedLineFeed = block.lineFeedAdded ? text + block.size - 1 : nullptr;
+    reader.readRun(text, text + block.size);
+}
+
+// Adds the first block in flight to the model, as if its lines had been read here; false when
+// one of them ends the reading.
+bool SolutionReader::joinFirst(std::deque<Block>& blocks,
+                               std::vector<GrowingArray<char>>& spare) {
+    Block& block = blocks.front();
+    block.read.get(); // what the reading threw, such as bad_alloc, is thrown here
+    const SolutionReader& reader = *block.reader;
+    Kripke& part = *block.part;
+    for (const OpenEdge& open : reader.openEdges) {
+        const uint32_t source = open.sourceSet ? open.source : edgeSource;
+        if (source < model.nbWorlds)
+            model.edges.add(source, open.targetSet ? open.target : edgeTarget);
+    }
+    part.edges.appendTo(model.edges);
+    model.valuations.append(part.valuations);
+    model.nbValuationLines = part.nbValuationLines;
+    model.nbEdgeLines += part.nbEdgeLines;
+    if (model.nbValuationLines == model.nbWorlds)
+        stage = Stage::edges;
+    edgeSource = reader.sourceSet ? reader.edgeSource : edgeSource;
+    edgeTarget = reader.targetSet ? reader.edgeTarget : edgeTarget;
+    satisfiable = satisfiable || reader.satisfiable;
+    const bool unsatisfiable = part.outcome == Kripke::Outcome::unsatisfiable;
+    spare.push_back(std::move(block.bytes));
+    blocks.pop_front();
+    if (unsatisfiable)
+        endUnsatisfiable();
+    return !unsatisfiable;
 }
 
 // Reads the line from text to its line feed at lineEnd; false when the line ends the reading.
@@ -152,6 +309,8 @@ bool SolutionReader::readUsualEdge(const char* text) {
         return false;
     edgeSource = source;
     edgeTarget = target;
+    sourceSet = true;
+    targetSet = true;
     addEdge();
     return true;
 }
@@ -160,14 +319,18 @@ bool SolutionReader::readUsualEdge(const char* text) {
 bool SolutionReader::noteStatus(const char* text, const char* lineEnd) {
     const Status status = statusOf(text, lineEnd);
     if (status == Status::unsatisfiable) {
-        model.outcome = Kripke::Outcome::unsatisfiable;
-        ending = model.reportsUnsatisfiable
-                     ? reject("ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n")
-                     : 0;
+        endUnsatisfiable();
         return false;
     }
     satisfiable = satisfiable || status == Status::satisfiable;
     return true;
+}
+
+void SolutionReader::endUnsatisfiable() {
+    model.outcome = Kripke::Outcome::unsatisfiable;
+    ending = model.reportsUnsatisfiable
+                 ? reject("ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n")
+                 : 0;
 }
 
 // header ::= 'v' nbVariables nbWorlds { ignored }; both counts must be positive.
@@ -195,14 +358,21 @@ void SolutionReader::readEdge(const char* text, const char* end) {
     tokens.next();
     if (std::optional<std::string_view> source = tokens.next()) {
         edgeSource = readEdgeEnd(*source);
-        if (std::optional<std::string_view> target = tokens.next())
+        sourceSet = true;
+        if (std::optional<std::string_view> target = tokens.next()) {
             edgeTarget = readEdgeEnd(*target);
+            targetSet = true;
+        }
     }
     addEdge();
 }
 
 void SolutionReader::addEdge() {
     ++model.nbEdgeLines;
+    if (!sourceSet || !targetSet) {
+        openEdges.push_back(OpenEdge{edgeSource, edgeTarget, sourceSet, targetSet});
+        return;
+    }
     if (edgeSource < model.nbWorlds)
         model.edges.add(edgeSource, edgeTarget);
 }

@@ -149,6 +149,25 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     starts.push(arena.size());
 }
 
+void Valuations::append(Valuations& later) {
+    if (later.starts.empty())
+        return;
+    if (starts.empty())
+        starts.push(0);
+    // The end of the last world here is where the first of later starts, and takes its flag.
+    const uint64_t base = starts.back();
+    starts.back() |= later.starts[0] & sparseFlag;
+    uint64_t* moved = starts.appendUninitialized(later.starts.size() - 1);
+    for (std::size_t world = 1; world < later.starts.size(); ++world)
+        moved[world - 1] = later.starts[world] + base;
+    if (!later.arena.empty())
+        std::memcpy(arena.appendUninitialized(later.arena.size()), later.arena.data(),
+                    later.arena.size());
+    nbExpected = std::max(nbExpected, later.nbExpected);
+    later.starts.release();
+    later.arena.release();
+}
+
 int Valuations::valueOf(std::size_t world, int32_t variable) const {
     if (world >= nbStoredWorlds() || variable <= 0)
         return 0;

@@ -1,0 +1,34 @@
+#ifndef MODALCHECK_LINEBLOCKS_H
+#define MODALCHECK_LINEBLOCKS_H
+
+#include <cstddef>
+#include <string_view>
+
+#include "GrowingArray.h"
+
+// Cuts what a file descriptor gives into blocks of whole lines, each in a buffer of its own so
+// that several can be read at once. A block holds about blockBytes, or one whole line when the
+// line is longer. Every line of a block ends with its line feed: a last line without one is
+// given one. SolutionInput::readableAfter bytes after each block may be read, and say nothing.
+class LineBlocks {
+  public:
+    // first: bytes that come before what fd gives, the start of an unfinished line.
+    LineBlocks(int fd, std::string_view first, std::size_t blockBytes);
+
+    // Fills bytes (a buffer kept from an earlier block, or an empty one) with the next block
+    // and gives its size; 0 at the end of the input. lineFeedAdded tells whether the block's
+    // last line feed is one the input lacked.
+    std::size_t next(GrowingArray<char>& bytes, bool& lineFeedAdded);
+
+  private:
+    int fd;
+    std::size_t nbBlockBytes;
+    GrowingArray<char> unfinished; // the bytes after the last line feed handed out
+    bool ended = false;
+
+    std::size_t readInto(char* at, std::size_t nbBytes);
+    static void append(GrowingArray<char>& to, const char* from, std::size_t nbBytes);
+    static std::size_t close(GrowingArray<char>& bytes, std::size_t size);
+};
+
+#endif
