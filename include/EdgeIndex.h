@@ -28,7 +28,8 @@ class EdgeIndex {
     void finish();                              // call once, after the last add, before queries
 
     // For an index filled apart and then added to another: call before the first add, and
-    // appendTo adds every edge to whole in the order they came. Then this index is empty.
+    // appendTo adds every edge to whole in the order they came. Then this index is empty, and
+    // keeps its memory to be filled again.
     void keepArrivalOrder() { inOrder = false; }
     void appendTo(EdgeIndex& whole);
 

@@ -54,6 +54,7 @@ class SolutionReader {
     enum class Stage { beforeHeader, valuations, edges };
 
     struct Block;
+    struct Spare;
     // An edge line of a block read apart that left an end to the blocks before.
     struct OpenEdge {
         uint32_t source;
@@ -80,7 +81,7 @@ class SolutionReader {
     bool readRun(const char* text, const char* runEnd);
     bool readInBlocks(int fd, std::string_view first);
     static void readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds);
-    bool joinFirst(std::deque<Block>& blocks, std::vector<GrowingArray<char>>& spare);
+    bool joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare);
     void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);
     bool readUsualEdge(const char* text);

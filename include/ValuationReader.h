@@ -1,6 +1,8 @@
 #ifndef MODALCHECK_VALUATIONREADER_H
 #define MODALCHECK_VALUATIONREADER_H
 
+#include <cstdint>
+
 #include "ExpectedLiterals.h"
 #include "Valuations.h"
 
@@ -11,6 +13,7 @@
 // in a line listing the variables from 1 on in order, as solvers write them: a match needs no
 // conversion and moves the expectation on. Any other literal is converted, and the expectation
 // stays: finding its place in the expected text again would cost more than the conversion.
+// The text goes as far as earlier lines went in order: the first line of a model is converted.
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
@@ -21,6 +24,7 @@ class ValuationReader {
 
   private:
     ExpectedLiterals expected;
+    uint32_t nbInOrder = 0; // how far the lines read so far have gone in order
 };
 
 #endif

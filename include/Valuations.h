@@ -40,7 +40,7 @@ class Valuations {
     void endWorld(OpenWorld world, uint32_t largestInRun);
 
     // Appends the worlds of later, which was filled on its own from the world after the last
-    // one here, and empties it.
+    // one here, and empties it, keeping its memory for another such filling.
     void append(Valuations& later);
 
     std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }

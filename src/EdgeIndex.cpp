@@ -1,6 +1,7 @@
 #include "EdgeIndex.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -39,10 +40,19 @@ void EdgeIndex::keepSources() {
 }
 
 void EdgeIndex::appendTo(EdgeIndex& whole) {
-    for (std::size_t i = 0; i < targets.size(); ++i)
+    std::size_t i = 0;
+    for (; i < targets.size() && whole.inOrder; ++i)
         whole.add(sources[i], targets[i]);
-    sources.release();
-    targets.release();
+    // Out of order, the whole index only gathers edges: the rest are copied at once.
+    const std::size_t nbLeft = targets.size() - i;
+    if (nbLeft > 0) {
+        std::memcpy(whole.sources.appendUninitialized(nbLeft), sources.data() + i,
+                    nbLeft * sizeof(uint32_t));
+        std::memcpy(whole.targets.appendUninitialized(nbLeft), targets.data() + i,
+                    nbLeft * sizeof(uint32_t));
+    }
+    sources.truncate(0);
+    targets.truncate(0);
 }
 
 void EdgeIndex::finish() {

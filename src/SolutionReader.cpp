@@ -1,6 +1,8 @@
 #include "SolutionReader.h"
 
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +89,15 @@ uint64_t nbValueLinesIn(const char* text, std::size_t size) {
     return count;
 }
 
+// What a regular file holds after its offset; 0 for anything else.
+uint64_t bytesLeftIn(int fd) {
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    return offset >= 0 && offset < status.st_size ? uint64_t(status.st_size - offset) : 0;
+}
+
 } // namespace
 
 struct SolutionReader::Block {
@@ -99,6 +110,11 @@ struct SolutionReader::Block {
     std::future<void> read;
 };
 
+struct SolutionReader::Spare {
+    GrowingArray<char> bytes;
+    std::unique_ptr<Kripke> part;
+};
+
 SolutionReader::Parallel SolutionReader::Parallel::ofMachine() {
     cpu_set_t cpus;
     unsigned nbCpus = 1;
@@ -106,8 +122,8 @@ SolutionReader::Parallel SolutionReader::Parallel::ofMachine() {
         nbCpus = unsigned(CPU_COUNT(&cpus));
     Parallel parallel;
     parallel.nbWorkers = nbCpus >= 2 ? std::min(nbCpus - 1, 7u) : 0;
-    parallel.fromBytes = uint64_t(4) << 20;
-    parallel.blockBytes = std::size_t(1) << 20;
+    parallel.fromBytes = uint64_t(1) << 20;
+    parallel.blockBytes = std::size_t(512) << 10;
     return parallel;
 }
 
@@ -118,13 +134,16 @@ std::optional<int> SolutionReader::read(int fd) {
         return -2;
     }
     SolutionInput input(fd, blockBytes);
+    // A file that long is read on the threads as soon as its header is known; from anything
+    // else, once that much has come.
+    const uint64_t fromBytes = parallel.fromBytes <= bytesLeftIn(fd) ? 0 : parallel.fromBytes;
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* runEnd = run.data() + run.size();
         addedLineFeed = input.lastLineFeedAdded() ? runEnd - 1 : nullptr;
         if (!readRun(run.data(), runEnd))
             return ending;
         if (parallel.nbWorkers > 0 && stage != Stage::beforeHeader &&
-            model.lineObserver == nullptr && input.nbBytesRead() >= parallel.fromBytes &&
+            model.lineObserver == nullptr && input.nbBytesRead() >= fromBytes &&
             !input.hasEnded()) {
             if (!readInBlocks(fd, input.unfinished()))
                 return ending;
@@ -180,18 +199,27 @@ bool SolutionReader::readRun(const char* text, const char* runEnd) {
 // reading. Only the blocks that fit in flight are held at once, so memory stays bounded.
 bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     std::deque<Block> blocks; // in flight, in input order
-    std::vector<GrowingArray<char>> spare;
-    // Declared after the blocks, so that the threads stop before the blocks they read go.
-    WorkerThreads workers(parallel.nbWorkers);
-    const std::size_t nbInFlight = 2 * std::size_t(parallel.nbWorkers) + 1;
-    LineBlocks input(fd, first, parallel.blockBytes);
+    // What the blocks joined leave, for the next ones: reusing memory spares the threads the
+    // cost of handing it back to the system and faulting it in again.
+    std::vector<Spare> spare;
+    // Declared after the blocks, so that the threads stop before the blocks they read go. They
+    // start with the second block: an input of one block (one long line, say) is read here.
+    std::unique_ptr<WorkerThreads> workers;
     const uint32_t nbVariables = model.nbVariables;
     const uint32_t nbWorlds = model.nbWorlds;
+    auto readOn = [nbVariables, nbWorlds](WorkerThreads& threads, Block& block) {
+        block.read =
+            threads.run([&block, nbVariables, nbWorlds] { readApart(block, nbVariables, nbWorlds); });
+    };
+    // One block for each thread, one being joined and one being cut.
+    const std::size_t nbInFlight = std::size_t(parallel.nbWorkers) + 2;
+    LineBlocks input(fd, first, parallel.blockBytes);
     uint64_t nbValueLines = model.nbValuationLines; // valuations so far, then no more counted
     for (;;) {
         Block& block = blocks.emplace_back();
         if (!spare.empty()) {
-            block.bytes = std::move(spare.back());
+            block.bytes = std::move(spare.back().bytes);
+            block.part = std::move(spare.back().part);
             spare.pop_back();
         }
         block.size = input.next(block.bytes, block.lineFeedAdded);
@@ -203,11 +231,20 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
         if (nbValueLines < nbWorlds)
             nbValueLines = std::min<uint64_t>(
                 nbWorlds, nbValueLines + nbValueLinesIn(block.bytes.data(), block.size));
-        block.read = workers.run(
-            [&block, nbVariables, nbWorlds] { readApart(block, nbVariables, nbWorlds); });
+        if (workers == nullptr && blocks.size() == 1)
+            continue;
+        if (workers == nullptr) {
+            workers = std::make_unique<WorkerThreads>(parallel.nbWorkers);
+            readOn(*workers, blocks.front());
+        }
+        readOn(*workers, block);
         while (blocks.size() >= nbInFlight)
             if (!joinFirst(blocks, spare))
                 return false;
+    }
+    if (workers == nullptr && !blocks.empty()) {
+        WorkerThreads here(0);
+        readOn(here, blocks.front());
     }
     while (!blocks.empty())
         if (!joinFirst(blocks, spare))
@@ -217,8 +254,11 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
-    block.part = std::make_unique<Kripke>();
-    Kripke& part = *block.part;
+    if (block.part == nullptr)
+        block.part = std::make_unique<Kripke>();
+    Kripke& part = *block.part; // perhaps one that read an earlier block: its memory is kept
+    part.nbEdgeLines = 0;
+    part.outcome = Kripke::Outcome::accepted;
     part.nbVariables = nbVariables;
     part.nbWorlds = nbWorlds;
     part.nbValuationLines = block.valuationLinesBefore;
@@ -238,7 +278,7 @@ void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWo
 // Adds the first block in flight to the model, as if its lines had been read here; false when
 // one of them ends the reading.
 bool SolutionReader::joinFirst(std::deque<Block>& blocks,
-                               std::vector<GrowingArray<char>>& spare) {
+                               std::vector<Spare>& spare) {
     Block& block = blocks.front();
     block.read.get(); // what the reading threw, such as bad_alloc, is thrown here
     const SolutionReader& reader = *block.reader;
@@ -258,7 +298,7 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
     edgeTarget = reader.targetSet ? reader.edgeTarget : edgeTarget;
     satisfiable = satisfiable || reader.satisfiable;
     const bool unsatisfiable = part.outcome == Kripke::Outcome::unsatisfiable;
-    spare.push_back(std::move(block.bytes));
+    spare.push_back(Spare{std::move(block.bytes), std::move(block.part)});
     blocks.pop_front();
     if (unsatisfiable)
         endUnsatisfiable();

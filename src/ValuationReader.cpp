@@ -19,12 +19,13 @@ __attribute__((noinline)) int32_t readByRule(const char* token, const char* end)
 // into the run could otherwise alias them and force them back to memory at every literal.
 bool ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
+    expected.extendTo(nbInOrder);
     int8_t* const run = world.run;
     const uint32_t nbRun = world.nbRun;
     uint32_t largest = 0; // of the variables stored in the run
     bool unusual = false;
     // Literals of up to 7 digits are compared, as far as the text goes: it grows only as far as
-    // a line in order has gone, so that its size follows the answer's.
+    // lines in order have gone, so that its size follows the answer's.
     const uint32_t comparableLimit = nbRun < 9999999 ? nbRun : 9999999;
     const char* wanted = expected.text();
     uint32_t nbComparable = std::min(comparableLimit, expected.lastVariable());
@@ -39,12 +40,6 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
         for (; starts != 0; starts &= starts - 1) {
             const char* token = block + __builtin_ctzll(starts);
             bool negative = *token == '-';
-            if (cursor.variable > nbComparable && cursor.variable <= comparableLimit) {
-                expected.extendTo(
-                    std::min<uint64_t>(comparableLimit, 2 * uint64_t(nbComparable) + 256));
-                wanted = expected.text();
-                nbComparable = std::min(comparableLimit, expected.lastVariable());
-            }
             if (cursor.variable <= nbComparable &&
                 ExpectedLiterals::matches(wanted, token + int(negative), cursor)) {
                 run[cursor.variable - 1] = int8_t(1 - 2 * int(negative));
@@ -62,6 +57,10 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
                 variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
                 unusual = true;
             }
+            // Past the text, the cursor follows the line in order, for the next line's text.
+            if (variable == cursor.variable && cursor.variable > nbComparable &&
+                variable <= comparableLimit)
+                cursor.advance();
             if (variable - 1 < nbRun) {
                 run[variable - 1] = int8_t(1 - 2 * int(negative));
                 largest = variable > largest ? variable : largest;
@@ -70,8 +69,12 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
             }
         }
     }
-    // The literals compared were the variables from 1 to the cursor's.
+    // The literals compared were the variables from 1 to the cursor's. The text grows only as
+    // far as a line has gone in order, and only when another line comes: making it costs more
+    // than converting, unless lines after compare with it.
     largest = cursor.variable - 1 > largest ? cursor.variable - 1 : largest;
+    if (cursor.variable - 1 > nbComparable)
+        nbInOrder = std::min(comparableLimit, cursor.variable - 1);
     valuations.endWorld(world, largest);
     return unusual;
 }

@@ -164,8 +164,8 @@ void Valuations::append(Valuations& later) {
         std::memcpy(arena.appendUninitialized(later.arena.size()), later.arena.data(),
                     later.arena.size());
     nbExpected = std::max(nbExpected, later.nbExpected);
-    later.starts.release();
-    later.arena.release();
+    later.starts.truncate(0); // its memory is kept for the next block it reads
+    later.arena.truncate(0);
 }
 
 int Valuations::valueOf(std::size_t world, int32_t variable) const {
