@@ -2,7 +2,9 @@
 # Reading speed on every answer shape, against `wc -l` on the same file: from the file, and
 # through a pipe filled as `cat answer | ...` would. Each row is the median over RUNS pairs of
 # runs, modalcheck and `wc -l` alternately, so that both see the same machine. The portable
-# columns come from a build without the vector instructions (MODALCHECK_ACCELERATORS=OFF).
+# columns come from a build without the vector instructions (MODALCHECK_ACCELERATORS=OFF). A
+# long answer is read on several threads; the last columns pin the default build to one
+# processor (with taskset), as on a machine that has only one.
 #   bench/reading.sh [WORK_DIRECTORY] [RUNS] [SHAPE ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,15 +32,20 @@ echo "processor: $model, $(nproc) threads"
 echo "features: $(has sse2), $(has avx2), $(has avx512f), $(has avx512_vbmi2)"
 echo "vector instructions used: SSE2 to find line feeds and spaces, 16 bytes at a time (default"
 echo "build); none in the portable build, which finds them in 8-byte words"
+nbCpus=$(nproc)
+echo "threads reading a long answer: $(( nbCpus >= 2 ? (nbCpus - 1 < 7 ? nbCpus - 1 : 7) : 0 ))" \
+    "besides the main one ($nbCpus processors)"
+one=()
+if command -v taskset >/dev/null; then one=(taskset -c 0); else echo "no taskset: the last columns are left out"; fi
 echo
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Sets seconds (median of modalcheck's times) and ratio (median of the paired ratios).
-compare() { # binary shape [--pipe]
-    local binary=$1 shape=$2 mode=${3:-} times=() ratios=() ours theirs
+compare() { # binary shape [--pipe] (binary: a command of one or more words)
+    local binary=($1) shape=$2 mode=${3:-} times=() ratios=() ours theirs
     for _ in $(seq "$runs"); do
-        ours=$("$measure" $mode "$work/$shape.sol" "$binary" "$work/$shape.mod" | cut -d' ' -f1)
+        ours=$("$measure" $mode "$work/$shape.sol" "${binary[@]}" "$work/$shape.mod" | cut -d' ' -f1)
         theirs=$("$measure" $mode "$work/$shape.sol" wc -l | cut -d' ' -f1)
         times+=("$ours")
         ratios+=("$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')")
@@ -47,20 +54,27 @@ compare() { # binary shape [--pipe]
     ratio=$(printf '%s\n' "${ratios[@]}" | median)
 }
 
-printf '%-10s %9s %9s | %-32s | %-32s\n' "" "" "" "default build" "portable build"
-printf '%-10s %9s %9s | %7s %7s %7s %7s | %7s %7s %7s %7s\n' shape size peak \
-    file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l"
+printf '%-10s %9s %9s | %-32s | %-32s | %-32s\n' "" "" "" "default build" "portable build" \
+    "default build, one processor"
+printf '%-10s %9s %9s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s\n' shape size peak \
+    file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l"
 for shape in "${shapes[@]}"; do
     size=$(stat -c %s "$work/$shape.sol")
     peak=$("$measure" "$work/$shape.sol" build-bench/modalcheck "$work/$shape.mod" | cut -d' ' -f2)
     row=()
-    for binary in build-bench/modalcheck build-bench-portable/modalcheck; do
+    for binary in build-bench/modalcheck build-bench-portable/modalcheck \
+        "${one[*]:-} build-bench/modalcheck"; do
         for mode in "" --pipe; do
+            if [[ $binary == " "* ]]; then
+                row+=("-" "-") # no taskset
+                continue
+            fi
             compare "$binary" "$shape" $mode
             row+=("$seconds" "${ratio}x")
         done
     done
-    printf '%-10s %8.1fM %8.1fM | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s\n' "$shape" \
+    printf '%-10s %8.1fM %8.1fM | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s\n' \
+        "$shape" \
         "$(awk -v b="$size" 'BEGIN { print b / 1e6 }')" \
         "$(awk -v k="$peak" 'BEGIN { print k * 1024 / 1e6 }')" "${row[@]}"
 done

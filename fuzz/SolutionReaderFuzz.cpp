@@ -1,6 +1,7 @@
 // The bytes are a solution on standard input: read the model, then compare what it answers
 // about the worlds and variables the solution names, and a few more derived from the data,
-// with a plain second reading of the same bytes. Any difference aborts.
+// with a plain second reading of the same bytes. Any difference aborts. Half the inputs are
+// read as a long answer is, on threads in small blocks, from a place the data gives.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "Kripke.h"
 #include "ReferenceSolution.h"
+#include "SolutionReader.h"
 
 namespace {
 
@@ -75,7 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     Kripke model;
-    const std::optional<int> rejected = model.parseSolutionFile(fd);
+    SolutionReader::Parallel parallel; // none: one pass
+    if (size > 0 && data[size - 1] % 2 == 1) {
+        parallel.nbWorkers = 2;
+        parallel.fromBytes = numberAt(data, size, 3) % 200;
+        parallel.blockBytes = 1 + numberAt(data, size, 11) % 300;
+    }
+    const std::optional<int> rejected = SolutionReader(model, 1 << 18, parallel).read(fd);
     close(fd);
     const ReferenceSolution reference(
         std::string_view(reinterpret_cast<const char*>(data), size));

@@ -60,7 +60,7 @@ for target in "${targets[@]}"; do
     findings=$(find "$artifacts" -maxdepth 1 -type f \
         \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
     # the final statistics, or with -fork the last progress line
-    execs=$(awk '/^stat::number_of_executed_units/ {print $2}' "$log")
+    execs=$(awk '/^stat::number_of_executed_units/ {print $2}' "$log" | tail -n 1)
     [ -n "$execs" ] || execs=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
     execs=${execs:-0}
     if [ "$status" -ne 0 ] || [ "$findings" -gt 0 ]; then

@@ -26,7 +26,10 @@ std::size_t LineBlocks::next(GrowingArray<char>& bytes, bool& lineFeedAdded) {
                 readInto(bytes.data() + bytes.size(), wanted - bytes.size()));
         }
         const char* begin = bytes.data();
-        if (const void* last = memrchr(begin + scanned, '\n', bytes.size() - scanned)) {
+        const void* last = bytes.size() > scanned
+                               ? memrchr(begin + scanned, '\n', bytes.size() - scanned)
+                               : nullptr;
+        if (last != nullptr) {
             const std::size_t size = std::size_t(static_cast<const char*>(last) - begin) + 1;
             append(unfinished, begin + size, bytes.size() - size);
             return close(bytes, size);
