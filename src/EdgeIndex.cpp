@@ -59,6 +59,9 @@ void EdgeIndex::finish() {
     if (inOrder) {
         offsets.push(targets.size());
     } else {
+        // Grouping makes a copy of the edges: the room they reserved to grow goes first.
+        sources.shrinkToFit();
+        targets.shrinkToFit();
         uint32_t largestSource = *std::max_element(sources.data(), sources.data() + sources.size());
         if (isCompact(uint64_t(largestSource) + 2, targets.size()))
             groupCompact(largestSource);
