@@ -25,7 +25,9 @@ class EdgeIndex {
             addForAnotherWorld(source, target);
         }
     }
-    void finish();                              // call once, after the last add, before queries
+    // Call once, after the last add, before queries. Many edges out of order are grouped on up
+    // to nbThreads threads, into the same index.
+    void finish(unsigned nbThreads = 0);
 
     // For an index filled apart and then added to another: call before the first add, and
     // appendTo adds every edge to whole in the order they came. Then this index is empty, and
@@ -35,7 +37,7 @@ class EdgeIndex {
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
     bool isShared(uint32_t world) const;           // two or more edges lead to world
-    bool hasSharedWorld() const { return nbShared > 0; } // to any world at all
+    bool hasSharedWorld() const { return anyShared; } // to any world at all
     std::size_t nbEdges() const { return targets.size(); }
     bool hasDenseIndex() const { return !sparse; } // how the index was built, for tests
 
@@ -54,13 +56,14 @@ class EdgeIndex {
     GrowingArray<uint64_t> sharedBits; // one bit per world below nbSharedBits
     uint64_t nbSharedBits = 0;
     GrowingArray<uint32_t> sharedBeyond; // the shared worlds from nbSharedBits on, sorted
-    uint64_t nbShared = 0;                 // targets met again, counted with repetitions
+    bool anyShared = false;
 
     void addForAnotherWorld(uint32_t source, uint32_t target);
     void keepSources();
-    void groupCompact(uint32_t largestSource);
+    void groupCompact(uint32_t largestSource, unsigned nbThreads);
+    void scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped);
     void groupSparse();
-    void findShared();
+    void findShared(unsigned nbThreads);
 };
 
 #endif

@@ -67,6 +67,7 @@ class SolutionReader {
     std::size_t blockBytes;
     Parallel parallel;
     Stage stage = Stage::beforeHeader;
+    bool readOnThreads = false; // a long answer: its edges are grouped on threads too
     bool satisfiable = false;
     std::optional<int> ending; // set by the line that ends the reading
     uint32_t edgeSource = 0;   // kept from one edge line to the next

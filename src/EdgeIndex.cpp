@@ -2,12 +2,38 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <vector>
+
+#include "WorkerThreads.h"
 
 namespace {
 
 // A dense table may hold this many entries per edge, plus a fixed slack.
 bool isCompact(uint64_t nbEntries, uint64_t nbEdges) {
     return nbEntries <= 2 * nbEdges + 4096;
+}
+
+// Runs work(slice) for every slice, the first here and the others on the threads, and waits
+// for all of them; what one throws is thrown here.
+template <typename Work> void onSlices(WorkerThreads& threads, unsigned nbSlices, Work work) {
+    std::vector<std::future<void>> done;
+    for (unsigned slice = 1; slice < nbSlices; ++slice)
+        done.push_back(threads.run([&work, slice] { work(slice); }));
+    work(0u);
+    for (std::future<void>& other : done)
+        other.get();
+}
+
+// How many slices the edges are cut into on nbThreads threads, when each slice needs
+// bytesPerSlice of its own: slices of many edges, and all they need at most 2 bytes per edge.
+unsigned nbSlicesFor(std::size_t nbEdges, unsigned nbThreads, std::size_t bytesPerSlice) {
+    constexpr std::size_t minimalEdgesPerSlice = std::size_t(1) << 18;
+    if (nbThreads == 0 || nbEdges < 2 * minimalEdgesPerSlice)
+        return 1;
+    return unsigned(std::max<std::size_t>(
+        1, std::min<std::size_t>({std::size_t(nbThreads) + 1, nbEdges / minimalEdgesPerSlice,
+                                  2 * nbEdges / std::max<std::size_t>(1, bytesPerSlice)})));
 }
 
 } // namespace
@@ -55,7 +81,7 @@ void EdgeIndex::appendTo(EdgeIndex& whole) {
     targets.truncate(0);
 }
 
-void EdgeIndex::finish() {
+void EdgeIndex::finish(unsigned nbThreads) {
     if (inOrder) {
         offsets.push(targets.size());
     } else {
@@ -64,31 +90,71 @@ void EdgeIndex::finish() {
         targets.shrinkToFit();
         uint32_t largestSource = *std::max_element(sources.data(), sources.data() + sources.size());
         if (isCompact(uint64_t(largestSource) + 2, targets.size()))
-            groupCompact(largestSource);
+            groupCompact(largestSource, nbThreads);
         else
             groupSparse();
     }
-    findShared();
+    findShared(nbThreads);
 }
 
 // A counting sort by source: stable, so each world keeps its successors in edge order.
-void EdgeIndex::groupCompact(uint32_t largestSource) {
+void EdgeIndex::groupCompact(uint32_t largestSource, unsigned nbThreads) {
     std::size_t nbWorlds = std::size_t(largestSource) + 1;
     uint64_t* begin = offsets.appendZeros(nbWorlds + 1);
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        ++begin[sources[i] + 1];
-    for (std::size_t world = 0; world < nbWorlds; ++world)
-        begin[world + 1] += begin[world];
     GrowingArray<uint32_t> grouped;
     uint32_t* place = grouped.appendZeros(targets.size());
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        place[begin[sources[i]]++] = targets[i];
-    // Each begin now holds the end of its world's run, which is the begin of the next.
-    for (std::size_t world = nbWorlds; world > 0; --world)
-        begin[world] = begin[world - 1];
-    begin[0] = 0;
+    // Slices of the edges are counted and placed on threads when a count for every slice and
+    // world costs little beside the edges themselves.
+    const unsigned nbSlices = nbSlicesFor(targets.size(), nbThreads, 8 * nbWorlds);
+    if (nbSlices >= 2) {
+        scatterInSlices(nbWorlds, nbSlices, place);
+    } else {
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            ++begin[sources[i] + 1];
+        for (std::size_t world = 0; world < nbWorlds; ++world)
+            begin[world + 1] += begin[world];
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            place[begin[sources[i]]++] = targets[i];
+        // Each begin now holds the end of its world's run, which is the begin of the next.
+        for (std::size_t world = nbWorlds; world > 0; --world)
+            begin[world] = begin[world - 1];
+        begin[0] = 0;
+    }
     sources.release();
     targets = std::move(grouped);
+}
+
+// The counting sort on threads: each slice of the edges counts its sources, the counts give
+// each slice its place in every world's run (slices in edge order), and each slice places its
+// targets there. The result is the one a single pass gives.
+void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped) {
+    const std::size_t nbEdges = targets.size();
+    auto sliceBegin = [&](unsigned slice) { return nbEdges * slice / nbSlices; };
+    GrowingArray<uint64_t> counts; // of slice k for world w at k * nbWorlds + w
+    uint64_t* count = counts.appendZeros(std::size_t(nbSlices) * nbWorlds);
+    WorkerThreads threads(nbSlices - 1);
+    onSlices(threads, nbSlices, [&](unsigned slice) {
+        uint64_t* own = count + std::size_t(slice) * nbWorlds;
+        for (std::size_t i = sliceBegin(slice); i < sliceBegin(slice + 1); ++i)
+            ++own[sources[i]];
+    });
+    uint64_t* begin = offsets.data();
+    uint64_t next = 0;
+    for (std::size_t world = 0; world < nbWorlds; ++world) {
+        begin[world] = next;
+        for (unsigned slice = 0; slice < nbSlices; ++slice) {
+            uint64_t& own = count[std::size_t(slice) * nbWorlds + world];
+            const uint64_t nbOwn = own;
+            own = next;
+            next += nbOwn;
+        }
+    }
+    begin[nbWorlds] = next;
+    onSlices(threads, nbSlices, [&](unsigned slice) {
+        uint64_t* own = count + std::size_t(slice) * nbWorlds;
+        for (std::size_t i = sliceBegin(slice); i < sliceBegin(slice + 1); ++i)
+            grouped[own[sources[i]]++] = targets[i];
+    });
 }
 
 void EdgeIndex::groupSparse() {
@@ -111,37 +177,61 @@ void EdgeIndex::groupSparse() {
     sparse = true;
 }
 
-// Two bit tables cover the compact range of targets; the few targets beyond are sorted.
-void EdgeIndex::findShared() {
+// Two bit tables cover the compact range of targets; the few targets beyond are sorted. On
+// threads, each slice of the edges marks what it saw and saw again, and a target one slice
+// saw is shared when another saw it too.
+void EdgeIndex::findShared(unsigned nbThreads) {
     if (targets.empty())
         return;
     uint32_t largestTarget = *std::max_element(targets.data(), targets.data() + targets.size());
     nbSharedBits = std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(targets.size()) + 4096);
-    std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
-    GrowingArray<uint64_t> seenBits;
-    uint64_t* seen = seenBits.appendZeros(nbWords);
+    const std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
+    const std::size_t nbEdges = targets.size();
+    const unsigned nbSlices = nbSlicesFor(nbEdges, nbThreads, 16 * nbWords);
     uint64_t* shared = sharedBits.appendZeros(nbWords);
-    GrowingArray<uint32_t> beyond;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        uint32_t target = targets[i];
-        if (target < nbSharedBits) {
-            uint64_t bit = uint64_t(1) << (target & 63);
-            uint64_t again = seen[target >> 6] & bit;
-            shared[target >> 6] |= again;
-            nbShared += again != 0;
-            seen[target >> 6] |= bit;
-        } else {
-            beyond.push(target);
+    GrowingArray<uint64_t> sliceBits; // of slice k: seen, then seen again, from 2k * nbWords
+    uint64_t* bits = sliceBits.appendZeros(2 * nbWords * nbSlices);
+    std::vector<GrowingArray<uint32_t>> beyond(nbSlices);
+    WorkerThreads threads(nbSlices - 1);
+    onSlices(threads, nbSlices, [&](unsigned slice) {
+        uint64_t* seen = bits + 2 * nbWords * slice;
+        uint64_t* again = seen + nbWords;
+        for (std::size_t i = nbEdges * slice / nbSlices; i < nbEdges * (slice + 1) / nbSlices;
+             ++i) {
+            const uint32_t target = targets[i];
+            if (target < nbSharedBits) {
+                const uint64_t bit = uint64_t(1) << (target & 63);
+                again[target >> 6] |= seen[target >> 6] & bit;
+                seen[target >> 6] |= bit;
+            } else {
+                beyond[slice].push(target);
+            }
+        }
+    });
+    uint64_t* seenBefore = bits; // the first slice's seen bits gather those of every slice
+    for (std::size_t word = 0; word < nbWords; ++word)
+        shared[word] = bits[nbWords + word];
+    for (unsigned slice = 1; slice < nbSlices; ++slice) {
+        const uint64_t* seen = bits + 2 * nbWords * slice;
+        for (std::size_t word = 0; word < nbWords; ++word) {
+            shared[word] |= seen[nbWords + word] | (seenBefore[word] & seen[word]);
+            seenBefore[word] |= seen[word];
         }
     }
-    uint32_t* first = beyond.data();
-    uint32_t* last = first + beyond.size();
+    for (std::size_t word = 0; word < nbWords; ++word)
+        anyShared = anyShared || shared[word] != 0;
+    GrowingArray<uint32_t>& all = beyond[0];
+    for (unsigned slice = 1; slice < nbSlices; ++slice)
+        for (std::size_t i = 0; i < beyond[slice].size(); ++i)
+            all.push(beyond[slice][i]);
+    uint32_t* first = all.data();
+    uint32_t* last = first + all.size();
     std::sort(first, last);
     for (uint32_t* run = first; run != last;) {
         uint32_t* runEnd = std::upper_bound(run, last, *run);
         if (runEnd - run >= 2) {
             sharedBeyond.push(*run);
-            ++nbShared;
+            anyShared = true;
         }
         run = runEnd;
     }

@@ -145,6 +145,7 @@ std::optional<int> SolutionReader::read(int fd) {
         if (parallel.nbWorkers > 0 && stage != Stage::beforeHeader &&
             model.lineObserver == nullptr && input.nbBytesRead() >= fromBytes &&
             !input.hasEnded()) {
+            readOnThreads = true;
             if (!readInBlocks(fd, input.unfinished()))
                 return ending;
             break;
@@ -154,7 +155,7 @@ std::optional<int> SolutionReader::read(int fd) {
 }
 
 std::optional<int> SolutionReader::finish() {
-    model.edges.finish();
+    model.edges.finish(readOnThreads ? parallel.nbWorkers : 0);
     SolutionLineObserver* observer = model.lineObserver;
     if (observer != nullptr && !observer->acceptEnd()) {
         model.outcome = Kripke::Outcome::refused;
