@@ -24,10 +24,11 @@ class Kripke;
 // read straight from them; every other line takes the general reading.
 //
 // A long answer is read on several threads once the header is known: the main thread cuts the
-// rest into blocks of whole lines and counts their value lines, so that each block knows which
-// of its lines are valuations and which are edges; other threads read the blocks apart, and
-// the main thread joins their worlds and edges in input order, as one pass would have stored
-// them. A block's first edge lines may leave ends to the block before, which the join fills.
+// rest into blocks of whole lines; other threads read the blocks apart, each first counting its
+// value lines and passing the count on, so that every block knows which of its lines are
+// valuations and which are edges; and the main thread joins their worlds and edges in input
+// order, as one pass would have stored them. A block's first edge lines may leave ends to the
+// block before, which the join fills.
 class SolutionReader {
   public:
     // How a long answer is read on several threads.

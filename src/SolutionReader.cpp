@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "ByteMask.h"
 #include "Kripke.h"
@@ -100,11 +102,18 @@ uint64_t bytesLeftIn(int fd) {
 
 } // namespace
 
+// The valuation lines before a block and after it, up to the count of worlds: each thread that
+// reads a block counts its value lines first, then learns how many came before from the
+// block before, and tells the block after.
+using LineCount = std::shared_ptr<std::atomic<uint64_t>>;
+constexpr uint64_t notCounted = UINT64_MAX;
+
 struct SolutionReader::Block {
     GrowingArray<char> bytes;
     std::size_t size = 0;
     bool lineFeedAdded = false;
-    uint64_t valuationLinesBefore = 0;
+    LineCount valuationLinesBefore;
+    LineCount valuationLinesAfter;
     std::unique_ptr<Kripke> part;          // its worlds and edges, read apart
     std::unique_ptr<SolutionReader> reader; // what its reading leaves for the next block
     std::future<void> read;
@@ -215,7 +224,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     // One block for each thread, one being joined and one being cut.
     const std::size_t nbInFlight = std::size_t(parallel.nbWorkers) + 2;
     LineBlocks input(fd, first, parallel.blockBytes);
-    uint64_t nbValueLines = model.nbValuationLines; // valuations so far, then no more counted
+    LineCount valuationLines = std::make_shared<std::atomic<uint64_t>>(model.nbValuationLines);
     for (;;) {
         Block& block = blocks.emplace_back();
         if (!spare.empty()) {
@@ -228,10 +237,9 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             blocks.pop_back();
             break;
         }
-        block.valuationLinesBefore = nbValueLines;
-        if (nbValueLines < nbWorlds)
-            nbValueLines = std::min<uint64_t>(
-                nbWorlds, nbValueLines + nbValueLinesIn(block.bytes.data(), block.size));
+        block.valuationLinesBefore = valuationLines;
+        block.valuationLinesAfter = std::make_shared<std::atomic<uint64_t>>(notCounted);
+        valuationLines = block.valuationLinesAfter;
         if (workers == nullptr && blocks.size() == 1)
             continue;
         if (workers == nullptr) {
@@ -254,7 +262,17 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 }
 
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
+// The block before was taken by a thread earlier, which tells its count without waiting.
 void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
+    uint64_t before = block.valuationLinesBefore->load(std::memory_order_acquire);
+    const uint64_t own =
+        before == nbWorlds ? 0 : nbValueLinesIn(block.bytes.data(), block.size);
+    while (before == notCounted) {
+        std::this_thread::yield();
+        before = block.valuationLinesBefore->load(std::memory_order_acquire);
+    }
+    block.valuationLinesAfter->store(std::min<uint64_t>(nbWorlds, before + own),
+                                     std::memory_order_release);
     if (block.part == nullptr)
         block.part = std::make_unique<Kripke>();
     Kripke& part = *block.part; // perhaps one that read an earlier block: its memory is kept
@@ -262,13 +280,13 @@ void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWo
     part.outcome = Kripke::Outcome::accepted;
     part.nbVariables = nbVariables;
     part.nbWorlds = nbWorlds;
-    part.nbValuationLines = block.valuationLinesBefore;
+    part.nbValuationLines = before;
     part.reportsUnsatisfiable = false; // the join reports it, in its place
     part.valuations.expectVariables(nbVariables);
     part.edges.keepArrivalOrder();
     block.reader = std::make_unique<SolutionReader>(part, 0, Parallel{});
     SolutionReader& reader = *block.reader;
-    reader.stage = block.valuationLinesBefore < nbWorlds ? Stage::valuations : Stage::edges;
+    reader.stage = before < nbWorlds ? Stage::valuations : Stage::edges;
     reader.sourceSet = false;
     reader.targetSet = false;
     const char* text = block.bytes.data();
