@@ -33,6 +33,9 @@ class Kripke {
     // Off: a claim of unsatisfiability ends the reading without its outcome line, for a caller
     // that checks the claim itself.
     bool reportsUnsatisfiable = true;
+    // The threads a long answer may be read on; 0: one for each processor the process may run
+    // on, up to 8. The model read is the same whatever their number.
+    unsigned nbReadingThreads = 0;
     // The values of variable 0 by world (+1, -1, 0), which no answer can give; set by a caller
     // that knows them. Worlds beyond have no value for it.
     std::vector<int8_t> variableZero;

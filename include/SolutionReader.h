@@ -40,6 +40,8 @@ class SolutionReader {
         static Parallel ofMachine(); // from the processors this process may run on
     };
 
+    static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;
+
     // blockBytes: how much of the input is read at a time, at first (tests vary it).
     explicit SolutionReader(Kripke& model, std::size_t blockBytes = defaultBlockBytes,
                             Parallel parallel = Parallel::ofMachine())
@@ -50,8 +52,6 @@ class SolutionReader {
     std::optional<int> read(int fd);
 
   private:
-    static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;
-
     enum class Stage { beforeHeader, valuations, edges };
 
     struct Block;

@@ -20,6 +20,7 @@ enum LongOnly {
     NO_PARSER_LIMIT,
     ATOM_LETTER,
     CHECK_UNSAT,
+    THREADS,
 };
 
 const option longOptions[] = {
@@ -35,6 +36,7 @@ const option longOptions[] = {
     {"no-parser-limit", no_argument, nullptr, NO_PARSER_LIMIT},
     {"atom-letter", required_argument, nullptr, ATOM_LETTER},
     {"check-unsat", optional_argument, nullptr, CHECK_UNSAT},
+    {"threads", required_argument, nullptr, THREADS},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -42,7 +44,9 @@ const char* nameOf(char** argv) {
     return argv != nullptr && argv[0] != nullptr ? argv[0] : "modalcheck";
 }
 
-// A whole number of seconds, 0 to 2^31 - 1, written in decimal digits only.
+constexpr unsigned maximalThreads = 64;
+
+// A whole number of seconds (or of anything), 0 to 2^31 - 1, written in decimal digits only.
 bool readSeconds(const char* text, unsigned& seconds) {
     if (text == nullptr || *text == '\0' || std::strspn(text, "0123456789") != std::strlen(text))
         return false;
@@ -136,6 +140,11 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
             if (optarg != nullptr && !readSeconds(optarg, options.checkUnsatSeconds))
                 refuse("invalid budget '%s' (a whole number of seconds)", optarg);
             break;
+        case THREADS:
+            if (!readSeconds(optarg, options.threads) || options.threads < 1 ||
+                options.threads > maximalThreads)
+                refuse("invalid number of threads '%s' (1 to 64)", optarg);
+            break;
         default: // getopt has said what was wrong
             refuse(nullptr, nullptr);
         }
@@ -174,6 +183,8 @@ void CommandLine::printHelp(const char* invocationName) {
         "      --check-unsat[=SECONDS]\n"
         "                           decide the formula of an answer that claims it\n"
         "                           unsatisfiable, within SECONDS (default 60; 0: no budget)\n"
+        "      --threads=N          read a long answer on at most N threads (default: one\n"
+        "                           for each processor the run may use, up to 8; 1: one)\n"
         "\n"
         "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
         "Exit statuses with --status:\n"

@@ -7,7 +7,10 @@ Kripke::Kripke() = default;
 Kripke::~Kripke() = default;
 
 std::optional<int> Kripke::parseSolutionFile(int fd) {
-    return SolutionReader(*this).read(fd);
+    SolutionReader::Parallel parallel = SolutionReader::Parallel::ofMachine();
+    if (nbReadingThreads != 0)
+        parallel.nbWorkers = nbReadingThreads - 1;
+    return SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
 }
 
 bool Kripke::hasWorld(uint32_t world) const {

@@ -5,17 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "ByteMask.h"
 #include "Kripke.h"
 #include "LineBlocks.h"
+#include "LineCount.h"
 #include "LineTokens.h"
 #include "NumberReader.h"
 #include "Report.h"
@@ -102,18 +101,12 @@ uint64_t bytesLeftIn(int fd) {
 
 } // namespace
 
-// The valuation lines before a block and after it, up to the count of worlds: each thread that
-// reads a block counts its value lines first, then learns how many came before from the
-// block before, and tells the block after.
-using LineCount = std::shared_ptr<std::atomic<uint64_t>>;
-constexpr uint64_t notCounted = UINT64_MAX;
-
 struct SolutionReader::Block {
     GrowingArray<char> bytes;
     std::size_t size = 0;
     bool lineFeedAdded = false;
-    LineCount valuationLinesBefore;
-    LineCount valuationLinesAfter;
+    std::shared_ptr<LineCount> valuationLinesBefore;
+    std::shared_ptr<LineCount> valuationLinesAfter;
     std::unique_ptr<Kripke> part;          // its worlds and edges, read apart
     std::unique_ptr<SolutionReader> reader; // what its reading leaves for the next block
     std::future<void> read;
@@ -224,7 +217,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     // One block for each thread, one being joined and one being cut.
     const std::size_t nbInFlight = std::size_t(parallel.nbWorkers) + 2;
     LineBlocks input(fd, first, parallel.blockBytes);
-    LineCount valuationLines = std::make_shared<std::atomic<uint64_t>>(model.nbValuationLines);
+    auto valuationLines = std::make_shared<LineCount>(model.nbValuationLines);
     for (;;) {
         Block& block = blocks.emplace_back();
         if (!spare.empty()) {
@@ -238,7 +231,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             break;
         }
         block.valuationLinesBefore = valuationLines;
-        block.valuationLinesAfter = std::make_shared<std::atomic<uint64_t>>(notCounted);
+        block.valuationLinesAfter = std::make_shared<LineCount>();
         valuationLines = block.valuationLinesAfter;
         if (workers == nullptr && blocks.size() == 1)
             continue;
@@ -264,15 +257,11 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 // The block before was taken by a thread earlier, which tells its count without waiting.
 void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
-    uint64_t before = block.valuationLinesBefore->load(std::memory_order_acquire);
-    const uint64_t own =
-        before == nbWorlds ? 0 : nbValueLinesIn(block.bytes.data(), block.size);
-    while (before == notCounted) {
-        std::this_thread::yield();
-        before = block.valuationLinesBefore->load(std::memory_order_acquire);
-    }
-    block.valuationLinesAfter->store(std::min<uint64_t>(nbWorlds, before + own),
-                                     std::memory_order_release);
+    const uint64_t own = block.valuationLinesBefore->peek() == nbWorlds
+                             ? 0
+                             : nbValueLinesIn(block.bytes.data(), block.size);
+    const uint64_t before = block.valuationLinesBefore->await();
+    block.valuationLinesAfter->tell(std::min<uint64_t>(nbWorlds, before + own));
     if (block.part == nullptr)
         block.part = std::make_unique<Kripke>();
     Kripke& part = *block.part; // perhaps one that read an earlier block: its memory is kept

@@ -232,6 +232,7 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
         model.lineObserver = &strictCheck;
     model.lineObserver = explanation.observer(model.lineObserver);
     model.reportsUnsatisfiable = !unsatCheck;
+    model.nbReadingThreads = options.threads;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
     if (fromFile)

@@ -61,6 +61,8 @@ std::string helpText() {
            "      --check-unsat[=SECONDS]\n"
            "                           decide the formula of an answer that claims it\n"
            "                           unsatisfiable, within SECONDS (default 60; 0: no budget)\n"
+           "      --threads=N          read a long answer on at most N threads (default: one\n"
+           "                           for each processor the run may use, up to 8; 1: one)\n"
            "\n"
            "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
            "Exit statuses with --status:\n"
@@ -115,6 +117,14 @@ const CommandLineCase cases[] = {
      "", 0},
     {"TimeLimitLargest", {"--time-limit=2147483647", "{problem}"}, text(p1Model), "OK 1\n", "",
      0},
+    {"ThreadsNone", {"--threads=0", "{problem}"}, text(p1Model), "",
+     "{name}: invalid number of threads '0' (1 to 64)\n" + tryHelp, 64},
+    {"ThreadsTooMany", {"--threads=65", "{problem}"}, text(p1Model), "",
+     "{name}: invalid number of threads '65' (1 to 64)\n" + tryHelp, 64},
+    {"ThreadsNotANumber", {"--threads=two", "{problem}"}, text(p1Model), "",
+     "{name}: invalid number of threads 'two' (1 to 64)\n" + tryHelp, 64},
+    {"ThreadsOne", {"--threads=1", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
+    {"ThreadsMost", {"--threads", "64", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
     {"FormatUnknown", {"--format=xml", "{problem}"}, text(p1Model), "",
      "{name}: unknown output format 'xml' (text or json)\n" + tryHelp, 64},
     {"FormatText", {"--format=text", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
