@@ -20,7 +20,7 @@ struct RunOptions {
     char atomLetter = 'p';               // --atom-letter=LETTER
     bool checkUnsat = false;             // --check-unsat[=SECONDS]
     unsigned checkUnsatSeconds = 60;
-    unsigned threads = 0; // --threads=N; 0: one for each processor the run may use, up to 8
+    unsigned threads = 0; // --threads=N; 0: one for each idle processor the run may use, up to 8
 };
 
 class CommandLine {

@@ -34,7 +34,8 @@ class Kripke {
     // that checks the claim itself.
     bool reportsUnsatisfiable = true;
     // The threads a long answer may be read on; 0: one for each processor the process may run
-    // on, up to 8. The model read is the same whatever their number.
+    // on that is idle when the reading starts, up to 8. The model is the same whatever their
+    // number.
     unsigned nbReadingThreads = 0;
     // The values of variable 0 by world (+1, -1, 0), which no answer can give; set by a caller
     // that knows them. Worlds beyond have no value for it.

@@ -99,6 +99,22 @@ uint64_t bytesLeftIn(int fd) {
     return offset >= 0 && offset < status.st_size ? uint64_t(status.st_size - offset) : 0;
 }
 
+// The processors no other task is running on now, from the count of runnable tasks in
+// /proc/loadavg ("0.52 0.58 0.59 3/467 8913"), which counts this thread too; all of them when
+// that cannot be read.
+unsigned idleProcessors(unsigned nbCpus) {
+    FILE* load = std::fopen("/proc/loadavg", "r");
+    if (load == nullptr)
+        return nbCpus;
+    unsigned nbRunnable = 0;
+    const bool read = std::fscanf(load, "%*s %*s %*s %u/", &nbRunnable) == 1;
+    std::fclose(load);
+    if (!read || nbRunnable == 0)
+        return nbCpus;
+    const unsigned nbOthers = nbRunnable - 1;
+    return nbOthers < nbCpus ? nbCpus - nbOthers : 0;
+}
+
 } // namespace
 
 struct SolutionReader::Block {
@@ -122,8 +138,11 @@ SolutionReader::Parallel SolutionReader::Parallel::ofMachine() {
     unsigned nbCpus = 1;
     if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
         nbCpus = unsigned(CPU_COUNT(&cpus));
+    // Processors that other runs keep busy would only be shared: many checks running at once
+    // each read in one pass.
+    const unsigned nbFree = std::min(nbCpus, idleProcessors(nbCpus));
     Parallel parallel;
-    parallel.nbWorkers = nbCpus >= 2 ? std::min(nbCpus - 1, 7u) : 0;
+    parallel.nbWorkers = nbFree >= 2 ? std::min(nbFree - 1, 7u) : 0;
     parallel.fromBytes = uint64_t(1) << 20;
     parallel.blockBytes = std::size_t(512) << 10;
     return parallel;

@@ -62,7 +62,7 @@ std::string helpText() {
            "                           decide the formula of an answer that claims it\n"
            "                           unsatisfiable, within SECONDS (default 60; 0: no budget)\n"
            "      --threads=N          read a long answer on at most N threads (default: one\n"
-           "                           for each processor the run may use, up to 8; 1: one)\n"
+           "                           for each idle processor the run may use, up to 8)\n"
            "\n"
            "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
            "Exit statuses with --status:\n"
