@@ -44,6 +44,7 @@ std::future<void> WorkerThreads::run(std::function<void()> task) {
 }
 
 void* WorkerThreads::work(void* self) {
+    pthread_setname_np(pthread_self(), "modalcheck-work"); // as ps and perf show it
     WorkerThreads& pool = *static_cast<WorkerThreads*>(self);
     for (;;) {
         std::packaged_task<void()> task;
