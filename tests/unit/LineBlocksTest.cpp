@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,7 +181,8 @@ TEST(LineBlocks, APipeFedInSmallPiecesGivesTheSameLines) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         std::thread writer([&] {
-            for (std::size_t at = 0, piece = 1; at < text.size(); at += piece, piece = piece % 13 + 1)
+            for (std::size_t at = 0, piece = 1; at < text.size();
+                 at += piece, piece = piece % 13 + 1)
                 ASSERT_GT(write(ends[1], text.data() + at, std::min(piece, text.size() - at)), 0);
             close(ends[1]);
         });
@@ -190,8 +192,8 @@ TEST(LineBlocks, APipeFedInSmallPiecesGivesTheSameLines) {
         ASSERT_FALSE(blocks.empty());
         EXPECT_TRUE(blocks.back().lineFeedAdded) << blockBytes;
         blocks.back().lineFeedAdded = false;
-        expectWholeLines(blocks, text + "\n", blockBytes, "pipe, blocks of " +
-                                                              std::to_string(blockBytes));
+        expectWholeLines(blocks, text + "\n", blockBytes,
+                         "pipe, blocks of " + std::to_string(blockBytes));
     }
 }
 

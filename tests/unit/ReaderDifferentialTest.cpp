@@ -153,8 +153,8 @@ class AnswerWriter {
             return lineKeepingEnds(nbWorlds);
         case 2:
             return "v q x" + world(nbWorlds) + " y" + world(nbWorlds) + " z";
-        case 3:
-            return "v r " + world(nbWorlds) + " " + world(nbWorlds); // each end loses its first digit
+        case 3: // each end loses its first digit
+            return "v r " + world(nbWorlds) + " " + world(nbWorlds);
         case 4:
             return "v r w-" + world(nbWorlds) + " w" + world(nbWorlds) + " ";
         case 5: { // longer than most blocks, with tokens after the target
