@@ -67,8 +67,7 @@ TEST(LineObserver, SeesEveryLineOfAnAnswerThatCouldBeReadOnSeveralThreads) {
         Kripke model;
         model.lineObserver = &recorder;
         const int fd = solution::descriptorOf(text);
-        EXPECT_FALSE(
-            SolutionReader(model, 16, SolutionReader::Parallel{nbWorkers, 0, 1}).read(fd));
+        EXPECT_FALSE(SolutionReader(model, 16, SolutionReader::Parallel{nbWorkers, 0, 1}).read(fd));
         close(fd);
         EXPECT_EQ(recorder.lines, lines) << nbWorkers << " threads";
         EXPECT_TRUE(recorder.endSeen);
