@@ -342,7 +342,10 @@ TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
         const ExpectedModel expectedModel(reference);
         const std::string shown = "answer " + testing::PrintToString(text.substr(0, 300));
         verdicts.clear();
+        // Every other answer as for a caller that checks a claim of unsatisfiability itself.
+        const bool reportsUnsatisfiable = round % 2 == 0;
         Kripke onePass;
+        onePass.reportsUnsatisfiable = reportsUnsatisfiable;
         const std::optional<int> onePassEnding =
             readFromFile(SolutionReader(onePass, 64, SolutionReader::Parallel{}), text);
         const std::string expected = endingOf(onePassEnding, onePass, verdicts);
@@ -362,6 +365,7 @@ TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
                 std::to_string(reading.parallel.blockBytes) + ", " + shown;
             verdicts.clear();
             Kripke model;
+            model.reportsUnsatisfiable = reportsUnsatisfiable;
             SolutionReader reader(model, reading.firstBlockBytes, reading.parallel);
             const std::optional<int> ending = throughPipe
                                                   ? readThroughPipe(std::move(reader), text, round)
