@@ -182,8 +182,10 @@ TEST(LineBlocks, APipeFedInSmallPiecesGivesTheSameLines) {
         ASSERT_EQ(pipe(ends), 0);
         std::thread writer([&] {
             for (std::size_t at = 0, piece = 1; at < text.size();
-                 at += piece, piece = piece % 13 + 1)
-                ASSERT_GT(write(ends[1], text.data() + at, std::min(piece, text.size() - at)), 0);
+                 at += piece, piece = piece % 13 + 1) {
+                const std::size_t size = std::min(piece, text.size() - at);
+                EXPECT_EQ(write(ends[1], text.data() + at, size), ssize_t(size));
+            }
             close(ends[1]);
         });
         std::vector<Block> blocks = blocksOf(ends[0], "", blockBytes);
