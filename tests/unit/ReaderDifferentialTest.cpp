@@ -231,6 +231,13 @@ void expectSameModel(const Kripke& model, const ExpectedModel& expected, const s
     EXPECT_EQ(nbWrong, 0) << how;
 }
 
+// The outcome lines of rejected answers, kept off stdout until the test ends, however it ends.
+struct CollectedReport {
+    std::string messages, verdicts;
+    CollectedReport() { Report::collect(&messages, &verdicts); }
+    ~CollectedReport() { Report::collect(nullptr, nullptr); }
+};
+
 // Feeds the text into a pipe in random pieces while the reader reads the other end.
 std::optional<int> readThroughPipe(SolutionReader&& reader, const std::string& text,
                                    uint32_t seed) {
@@ -263,8 +270,7 @@ std::optional<int> readFromFile(SolutionReader&& reader, const std::string& text
 }
 
 TEST(ReaderDifferential, ReadsEveryShapeAsThePlainReadingFromFileAndPipe) {
-    std::string messages, verdicts; // the outcome lines of rejected answers, kept off stdout
-    Report::collect(&messages, &verdicts);
+    CollectedReport report;
     AnswerWriter writer(2026);
     for (uint32_t round = 0; round < 150; ++round) {
         const std::string text = writer.answer();
@@ -287,7 +293,6 @@ TEST(ReaderDifferential, ReadsEveryShapeAsThePlainReadingFromFileAndPipe) {
         if (reference.accepted)
             expectSameModel(model, expected, "through a pipe, " + shown);
     }
-    Report::collect(nullptr, nullptr);
 }
 
 // How a reading ended: what read() gave, the outcome noted in the model, how many value lines
@@ -332,8 +337,8 @@ TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
         GTEST_SKIP() << "LineBlocks::next searches a buffer that never held anything through "
                         "its null pointer at the end of the input (see "
                         "LineBlocks.DISABLED_TheEndOfTheInputIsFoundWithAFreshBuffer)";
-    std::string messages, verdicts;
-    Report::collect(&messages, &verdicts);
+    CollectedReport report;
+    std::string& verdicts = report.verdicts;
     AnswerWriter writer(1009);
     unsigned nbUnsatisfiable = 0, nbAccepted = 0;
     for (uint32_t round = 0; round < 100; ++round) {
@@ -378,7 +383,6 @@ TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
     // The answers hold each ending often enough to matter.
     EXPECT_GE(nbAccepted, 30u);
     EXPECT_GE(nbUnsatisfiable, 10u);
-    Report::collect(nullptr, nullptr);
 }
 
 } // namespace
