@@ -4,20 +4,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MODALCHECK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MODALCHECK_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-// Whether the tests, and so the program they run, are built with the address sanitizer.
-#ifdef MODALCHECK_ADDRESS_SANITIZER
-constexpr bool builtWithAddressSanitizer = true;
-#else
-constexpr bool builtWithAddressSanitizer = false;
-#endif
+#include "../SanitizedBuild.h"
 
 // What one run of the built program printed and how it ended.
 struct RunResult {

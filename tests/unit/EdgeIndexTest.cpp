@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,64 @@ TEST(EdgeIndex, TreeOfManyWorldsInEveryOrder) {
     expectIndexOf(shuffled, true);
     Edges reversed(byParent.rbegin(), byParent.rend());
     expectIndexOf(reversed, true);
+}
+
+// An index filled apart in arrival order and appended to another gives, once finished, what
+// one index fed every edge gives: for each way the edges may come and wherever the cut falls.
+TEST(EdgeIndex, EdgesFilledApartAndAppendedAreIndexedAsOneIndexWould) {
+    const Edges shapes[] = {
+        {{0, 1}, {0, 2}, {1, 3}, {2, 4}, {3, 5}, {3, 6}, {5, 7}}, // in order of their sources
+        {{2, 5}, {0, 1}, {2, 6}, {1, 7}, {0, 3}, {2, 5}, {0, 1}}, // out of order
+        {{0, 1}, {1, 2}, {2000000000, 3}, {0, 4}, {4294967295u, 0}, {1, 1}}, // far sources
+    };
+    for (const Edges& edges : shapes) {
+        EdgeIndex one;
+        for (const auto& [source, target] : edges)
+            one.add(source, target);
+        one.finish();
+        for (std::size_t cut = 0; cut <= edges.size(); ++cut) {
+            EdgeIndex whole, apart;
+            apart.keepArrivalOrder();
+            for (std::size_t edge = 0; edge < edges.size(); ++edge)
+                (edge < cut ? whole : apart).add(edges[edge].first, edges[edge].second);
+            apart.appendTo(whole);
+            EXPECT_EQ(apart.nbEdges(), 0u);
+            whole.finish();
+            const std::string how = "cut after " + std::to_string(cut);
+            EXPECT_EQ(whole.nbEdges(), one.nbEdges()) << how;
+            EXPECT_EQ(whole.hasDenseIndex(), one.hasDenseIndex()) << how;
+            EXPECT_EQ(whole.hasSharedWorld(), one.hasSharedWorld()) << how;
+            for (const auto& [source, target] : edges) {
+                for (uint32_t world : {source, target, source + 1, target + 1}) {
+                    EXPECT_EQ(successors(whole, world), successors(one, world)) << how;
+                    EXPECT_EQ(whole.isShared(world), one.isShared(world)) << how;
+                }
+            }
+        }
+    }
+}
+
+// Blocks read apart one after another, each appended in turn, as the reader joins them.
+TEST(EdgeIndex, ManyIndexesAppendedInTurnKeepTheArrivalOrder) {
+    Edges edges;
+    std::mt19937 random(11);
+    for (uint32_t edge = 0; edge < 3000; ++edge)
+        edges.push_back({uint32_t(random() % 200), uint32_t(random() % 300)});
+    EdgeIndex whole;
+    for (std::size_t from = 0; from < edges.size(); from += 1 + from % 97) {
+        EdgeIndex apart;
+        apart.keepArrivalOrder();
+        for (std::size_t edge = from; edge < std::min(edges.size(), from + 1 + from % 97); ++edge)
+            apart.add(edges[edge].first, edges[edge].second);
+        apart.appendTo(whole);
+    }
+    whole.finish();
+    std::map<uint32_t, std::vector<uint32_t>> expected;
+    for (const auto& [source, target] : edges)
+        expected[source].push_back(target);
+    EXPECT_EQ(whole.nbEdges(), edges.size());
+    for (const auto& [source, targets] : expected)
+        EXPECT_EQ(successors(whole, source), targets) << "source " << source;
 }
 
 } // namespace

@@ -50,6 +50,34 @@ TEST(LineObserver, SeesEveryLineAsWritten) {
     }
 }
 
+// The threads would read lines the observer has not seen: with an observer, the reading stays
+// in one pass however early the threads could start.
+TEST(LineObserver, SeesEveryLineOfAnAnswerThatCouldBeReadOnSeveralThreads) {
+    std::vector<std::string> lines = {"s SATISFIABLE\n", "v 3 40\n"};
+    for (int world = 0; world < 40; ++world)
+        lines.push_back("v " + std::to_string(world % 3 + 1) + " -2 0\n");
+    for (int world = 1; world < 40; ++world)
+        lines.push_back(world % 5 == 0 ? "v r w" + std::to_string(world) + "\n"
+                                       : "v r w0 w" + std::to_string(world) + "\n");
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    for (unsigned nbWorkers : {1u, 4u}) {
+        Recorder recorder;
+        Kripke model;
+        model.lineObserver = &recorder;
+        const int fd = solution::descriptorOf(text);
+        EXPECT_FALSE(SolutionReader(model, 16, SolutionReader::Parallel{nbWorkers, 0, 1}).read(fd));
+        close(fd);
+        EXPECT_EQ(recorder.lines, lines) << nbWorkers << " threads";
+        EXPECT_TRUE(recorder.endSeen);
+        EXPECT_EQ(model.valueOf(39, 1), 1);
+        EXPECT_EQ(model.successorsOf(0).count, 32u);
+        ASSERT_EQ(model.successorsOf(5).count, 1u);
+        EXPECT_EQ(model.successorsOf(5).first[0], 4u); // the target kept from the line before
+    }
+}
+
 TEST(LineObserver, RefusedLineEndsTheReadingSilently) {
     Recorder recorder;
     recorder.refuseAt = 2;

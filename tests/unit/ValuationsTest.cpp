@@ -185,4 +185,73 @@ TEST(Valuations, PackedRunsKeepEveryValueAndNothingOfTheWorldBefore) {
     EXPECT_EQ(nbWrong, 0);
 }
 
+// Worlds of every kind: dense, empty, sparse (far beyond what the line could fill), and dense
+// beyond the expected variables.
+std::vector<std::vector<int32_t>> worldsOfEveryKind() {
+    return {{1, -3}, {}, {-2000000000, 2}, {5, -1}, {3000000, -3000001, 4}, {-7}, {}, {2, 2, -2}};
+}
+
+// The values of every world and how it keeps them, as storing them all in one would give.
+void expectSameWorlds(const Valuations& appended, const Valuations& whole, std::size_t nbWorlds) {
+    ASSERT_EQ(appended.nbStoredWorlds(), nbWorlds);
+    ASSERT_EQ(whole.nbStoredWorlds(), nbWorlds);
+    for (std::size_t world = 0; world < nbWorlds + 1; ++world) {
+        EXPECT_EQ(appended.isDense(world), whole.isDense(world)) << "world " << world;
+        for (int32_t variable : {1, 2, 3, 4, 5, 6, 7, 8, 3000000, 3000001, 2000000000})
+            EXPECT_EQ(appended.valueOf(world, variable), whole.valueOf(world, variable))
+                << "world " << world << ", variable " << variable;
+    }
+}
+
+// Worlds filled apart from the world after the last one here, then appended, are what storing
+// them all in one gives, wherever the cut falls; the later ones are emptied.
+TEST(Valuations, AppendedWorldsKeepTheirValuesAndHowTheyAreStored) {
+    const std::vector<std::vector<int32_t>> worlds = worldsOfEveryKind();
+    Valuations whole;
+    whole.expectVariables(4);
+    for (const std::vector<int32_t>& literals : worlds)
+        addWorld(whole, literals, 4 * literals.size() + 2);
+    for (std::size_t cut = 0; cut <= worlds.size(); ++cut) {
+        for (std::size_t secondCut = cut; secondCut <= worlds.size(); ++secondCut) {
+            Valuations parts[3];
+            const std::size_t ends[] = {cut, secondCut, worlds.size()};
+            for (std::size_t part = 0, world = 0; part < 3; ++part) {
+                parts[part].expectVariables(4);
+                for (; world < ends[part]; ++world)
+                    addWorld(parts[part], worlds[world], 4 * worlds[world].size() + 2);
+            }
+            parts[0].append(parts[1]);
+            parts[0].append(parts[2]);
+            SCOPED_TRACE("cut after " + std::to_string(cut) + " and " + std::to_string(secondCut));
+            expectSameWorlds(parts[0], whole, worlds.size());
+            EXPECT_EQ(parts[0].nbArenaBytes(), whole.nbArenaBytes());
+            EXPECT_EQ(parts[1].nbStoredWorlds(), 0u);
+            EXPECT_EQ(parts[2].nbArenaBytes(), 0u);
+        }
+    }
+}
+
+TEST(Valuations, AppendingIntoNothingOrNothingAtAll) {
+    const std::vector<std::vector<int32_t>> worlds = worldsOfEveryKind();
+    Valuations whole, later, nothing;
+    for (const std::vector<int32_t>& literals : worlds) {
+        addWorld(whole, literals, 4 * literals.size() + 2);
+        addWorld(later, literals, 4 * literals.size() + 2);
+    }
+    Valuations into;
+    into.append(later);
+    expectSameWorlds(into, whole, worlds.size());
+    into.append(nothing);
+    expectSameWorlds(into, whole, worlds.size());
+    Valuations none;
+    none.append(nothing);
+    EXPECT_EQ(none.nbStoredWorlds(), 0u);
+    EXPECT_EQ(none.valueOf(0, 1), 0);
+    // The worlds stored after an append follow the appended ones.
+    addWorld(into, {-6}, 4);
+    EXPECT_EQ(into.nbStoredWorlds(), worlds.size() + 1);
+    EXPECT_EQ(into.valueOf(worlds.size(), 6), -1);
+    EXPECT_EQ(into.valueOf(worlds.size() - 1, 2), -1);
+}
+
 } // namespace

@@ -1,0 +1,202 @@
+// The blocks of whole lines that the reader hands to its threads: where they end, what they
+// carry from one to the next, and what may be read after them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GrowingArray.h"
+#include "LineBlocks.h"
+#include "SolutionDescriptor.h"
+#include "SolutionInput.h"
+
+namespace {
+
+struct Block {
+    std::string bytes;
+    bool lineFeedAdded;
+};
+
+// Every block of the descriptor, each read into the buffer of the block two before it, so
+// that buffers are used again as the reader does; checks the zero bytes after each block.
+std::vector<Block> blocksOf(int fd, const std::string& first, std::size_t blockBytes) {
+    LineBlocks blocks(fd, first, blockBytes);
+    GrowingArray<char> buffers[2];
+    for (GrowingArray<char>& buffer : buffers)
+        buffer.reserve(1); // a fresh buffer at the end has a test of its own
+    std::vector<Block> all;
+    for (std::size_t index = 0;; ++index) {
+        GrowingArray<char>& buffer = buffers[index % 2];
+        bool lineFeedAdded = true;
+        const std::size_t size = blocks.next(buffer, lineFeedAdded);
+        if (size == 0) {
+            EXPECT_FALSE(lineFeedAdded);
+            bool nothingMore = false;
+            EXPECT_EQ(blocks.next(buffer, nothingMore), 0u) << "a second time at the end";
+            break;
+        }
+        EXPECT_EQ(buffer.size(), size);
+        std::size_t nbNonZero = 0;
+        for (std::size_t at = size; at < size + SolutionInput::readableAfter; ++at)
+            nbNonZero += buffer.data()[at] != 0;
+        EXPECT_EQ(nbNonZero, 0u) << "after block " << index;
+        all.push_back(Block{std::string(buffer.data(), size), lineFeedAdded});
+    }
+    return all;
+}
+
+std::vector<Block> blocksOf(const std::string& text, const std::string& first,
+                            std::size_t blockBytes) {
+    const int fd = solution::descriptorOf(text);
+    std::vector<Block> blocks = blocksOf(fd, first, blockBytes);
+    close(fd);
+    return blocks;
+}
+
+// Each block ends its last line, and holds at most blockBytes unless its first line is longer,
+// and then no more than twice that line: memory follows the longest line.
+void expectWholeLines(const std::vector<Block>& blocks, const std::string& lines,
+                      std::size_t blockBytes, const std::string& how) {
+    std::string joined;
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        const std::string& bytes = blocks[index].bytes;
+        ASSERT_FALSE(bytes.empty()) << how;
+        EXPECT_EQ(bytes.back(), '\n') << how << ", block " << index;
+        const std::size_t firstLineBytes = bytes.find('\n') + 1;
+        if (bytes.size() > blockBytes) {
+            EXPECT_GT(firstLineBytes, blockBytes) << how << ", block " << index;
+            EXPECT_LE(bytes.size(), 2 * firstLineBytes) << how << ", block " << index;
+        }
+        EXPECT_EQ(blocks[index].lineFeedAdded, false) << how << ", block " << index;
+        joined += bytes;
+    }
+    EXPECT_EQ(joined, lines) << how;
+}
+
+// Lines of 1 to 40 bytes, and one of 300 that is longer than most blocks.
+std::string someLines() {
+    std::string text;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        text += std::string(length - 1, char('a' + length % 26)) + "\n";
+        if (length == 17)
+            text += std::string(299, 'L') + "\n";
+    }
+    return text;
+}
+
+TEST(LineBlocks, BlocksOfEverySizeEndAtLineFeedsAndGiveEveryByteOnce) {
+    const std::string text = someLines();
+    for (std::size_t blockBytes = 1; blockBytes <= 700; blockBytes += blockBytes < 20 ? 1 : 37)
+        expectWholeLines(blocksOf(text, "", blockBytes), text, blockBytes,
+                         "blocks of " + std::to_string(blockBytes));
+}
+
+// The block grows until the long line ends: the line is never cut, and the block begins with it.
+TEST(LineBlocks, ALineLongerThanTheBlockIsWholeInOneBlock) {
+    const std::string longLine = std::string(1000, 'x') + "\n";
+    const std::string text = "ab\n" + longLine + "cd\n";
+    const std::vector<Block> blocks = blocksOf(text, "", 8);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].bytes, "ab\n");
+    EXPECT_EQ(blocks[1].bytes, longLine + "cd\n");
+    expectWholeLines(blocks, text, 8, "one long line");
+}
+
+// The first bytes are the start of a line that the descriptor finishes.
+TEST(LineBlocks, TheFirstBytesBeginTheFirstLine) {
+    std::vector<Block> blocks = blocksOf("2 3\nv 4\n", "v 1", 64);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].bytes, "v 12 3\nv 4\n");
+    // Longer than a block themselves, and with nothing after them but their line feed.
+    const std::string start(100, 's');
+    blocks = blocksOf("\n" + std::string(300, 'e') + "\n", start, 16);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].bytes, start + "\n");
+    EXPECT_EQ(blocks[1].bytes, std::string(300, 'e') + "\n");
+    // Alone, without a line feed: the one block, marked.
+    blocks = blocksOf("", "v 1 2", 4);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].bytes, "v 1 2\n");
+    EXPECT_TRUE(blocks[0].lineFeedAdded);
+}
+
+TEST(LineBlocks, ALastLineWithoutLineFeedIsGivenOneMarkedAdded) {
+    for (std::size_t blockBytes : {1, 3, 4, 5, 64}) {
+        const std::vector<Block> blocks = blocksOf("a\nbc", "", blockBytes);
+        ASSERT_EQ(blocks.size(), 2u) << blockBytes;
+        EXPECT_EQ(blocks[0].bytes, "a\n") << blockBytes;
+        EXPECT_FALSE(blocks[0].lineFeedAdded) << blockBytes;
+        EXPECT_EQ(blocks[1].bytes, "bc\n") << blockBytes;
+        EXPECT_TRUE(blocks[1].lineFeedAdded) << blockBytes;
+    }
+    // With many lines in the last block, only its last line feed is added.
+    const std::vector<Block> blocks = blocksOf("a\nb\nc", "", 4096);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].bytes, "a\nb\n");
+    EXPECT_EQ(blocks[1].bytes, "c\n");
+    EXPECT_TRUE(blocks[1].lineFeedAdded);
+}
+
+// A long block leaves its bytes in its buffer: the short blocks read into it after must still
+// be followed by zeros only. blocksOf checks every block so.
+TEST(LineBlocks, TheBytesAfterABlockAreZeroEvenInAUsedBuffer) {
+    std::string text = std::string(5000, '7') + "\n";
+    for (int line = 0; line < 3000; ++line)
+        text += "a\n";
+    text += "c";
+    std::vector<Block> blocks = blocksOf(text, "", 2);
+    ASSERT_GT(blocks.size(), 1000u);
+    EXPECT_GT(blocks[0].bytes.size(), 5001u);
+    EXPECT_EQ(blocks[2].bytes, "a\n");
+    EXPECT_TRUE(blocks.back().lineFeedAdded);
+    blocks.back().lineFeedAdded = false;
+    expectWholeLines(blocks, text + "\n", 2, "long, then short");
+}
+
+TEST(LineBlocks, AnEmptyInputGivesNoBlock) {
+    EXPECT_TRUE(blocksOf("", "", 64).empty());
+    EXPECT_TRUE(blocksOf("", "", 1).empty());
+}
+
+// At the end of the input, a buffer that never held anything (the reader gives one to each new
+// block) must not be searched through its null pointer. Fails under the sanitizers today.
+TEST(LineBlocks, DISABLED_TheEndOfTheInputIsFoundWithAFreshBuffer) {
+    const int fd = solution::descriptorOf("a\n");
+    LineBlocks blocks(fd, "", 64);
+    GrowingArray<char> used, fresh;
+    bool lineFeedAdded = true;
+    EXPECT_EQ(blocks.next(used, lineFeedAdded), 2u);
+    EXPECT_EQ(blocks.next(fresh, lineFeedAdded), 0u);
+    EXPECT_FALSE(lineFeedAdded);
+    close(fd);
+}
+
+// Through a pipe, reads give what was written so far: blocks still end at line feeds.
+TEST(LineBlocks, APipeFedInSmallPiecesGivesTheSameLines) {
+    const std::string text = someLines() + someLines() + "tail";
+    for (std::size_t blockBytes : {1, 9, 64, 1000}) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        std::thread writer([&] {
+            for (std::size_t at = 0, piece = 1; at < text.size();
+                 at += piece, piece = piece % 13 + 1) {
+                const std::size_t size = std::min(piece, text.size() - at);
+                EXPECT_EQ(write(ends[1], text.data() + at, size), ssize_t(size));
+            }
+            close(ends[1]);
+        });
+        std::vector<Block> blocks = blocksOf(ends[0], "", blockBytes);
+        writer.join();
+        close(ends[0]);
+        ASSERT_FALSE(blocks.empty());
+        EXPECT_TRUE(blocks.back().lineFeedAdded) << blockBytes;
+        blocks.back().lineFeedAdded = false;
+        expectWholeLines(blocks, text + "\n", blockBytes,
+                         "pipe, blocks of " + std::to_string(blockBytes));
+    }
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// Whether the reader takes its threads: the readings compared with one pass elsewhere would
+// agree just as well if the threads never started.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "Kripke.h"
+#include "SolutionReader.h"
+
+namespace {
+
+// The threads of this process.
+unsigned nbThreads() {
+    unsigned count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
+}
+
+// Feeds the answer into a pipe but its last line, waits until the process has at least
+// nbWanted threads (or a few seconds have passed), then the last line; tells whether it saw
+// them.
+bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned nbWanted) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    bool seen = false;
+    std::thread writer([&] {
+        const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+        EXPECT_EQ(write(ends[1], text.data(), lastLine), ssize_t(lastLine));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(seen = nbThreads() >= nbWanted) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(write(ends[1], text.data() + lastLine, text.size() - lastLine),
+                  ssize_t(text.size() - lastLine));
+        close(ends[1]);
+    });
+    EXPECT_FALSE(reader.read(ends[0]).has_value());
+    writer.join();
+    close(ends[0]);
+    return seen;
+}
+
+// Far more blocks than are held at once, so that every block but the first few reuses the
+// buffer of one joined before it.
+std::string chainOfWorlds(unsigned nbWorlds) {
+    std::string text = "s SATISFIABLE\nv 2 " + std::to_string(nbWorlds) + "\n";
+    for (unsigned world = 0; world < nbWorlds; ++world)
+        text += world % 2 == 0 ? "v 1 -2 0\n" : "v -1 2 0\n";
+    for (unsigned world = 0; world + 1 < nbWorlds; ++world)
+        text += "v r w" + std::to_string(world) + " w" + std::to_string(world + 1) + "\n";
+    return text;
+}
+
+TEST(ThreadedReading, ALongAnswerIsReadOnTheThreadsOnceTheHeaderIsKnown) {
+    const std::string text = chainOfWorlds(3000);
+    const unsigned nbBefore = nbThreads();
+    Kripke model;
+    SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+    // This thread, the writer and the three threads of the reader.
+    EXPECT_TRUE(readSeeingThreads(reader, text, nbBefore + 1 + 3));
+    EXPECT_EQ(model.nbValuationLines, 3000u);
+    EXPECT_EQ(model.nbEdgeLines, 2999u);
+    int nbWrong = 0;
+    for (uint32_t world = 0; world < 3000; ++world) {
+        nbWrong += model.valueOf(world, 1) != (world % 2 == 0 ? 1 : -1);
+        nbWrong += model.valueOf(world, 2) != (world % 2 == 0 ? -1 : 1);
+        const Successors successors = model.successorsOf(world);
+        nbWrong += world + 1 < 3000 ? successors.count != 1 || successors.first[0] != world + 1
+                                    : successors.count != 0;
+    }
+    EXPECT_EQ(nbWrong, 0);
+    EXPECT_EQ(nbThreads(), nbBefore); // the reader's threads are gone with the reading
+}
+
+} // namespace
