@@ -84,7 +84,7 @@ void EdgeIndex::appendTo(EdgeIndex& whole) {
 void EdgeIndex::finish(unsigned nbThreads) {
     if (inOrder) {
         offsets.push(targets.size());
-    } else {
+    } else if (!targets.empty()) { // an index kept in arrival order may have no edge
         // Grouping makes a copy of the edges: the room they reserved to grow goes first.
         sources.shrinkToFit();
         targets.shrinkToFit();

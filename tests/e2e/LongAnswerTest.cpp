@@ -148,10 +148,6 @@ class LongAnswerTest : public testing::TestWithParam<LongCase> {
 };
 
 TEST_P(LongAnswerTest, ExactOutputOnSeveralThreads) {
-    if (builtWithAddressSanitizer)
-        GTEST_SKIP() << "LineBlocks::next searches a buffer that never held anything through "
-                        "its null pointer at the end of the input, which the sanitized program "
-                        "stops at";
     expectExactOutput("");
 }
 

@@ -71,3 +71,16 @@ TEST(EdgeGrouping, NoSharedTargetOnAnySlice) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EdgeGrouping, AnIndexKeptInArrivalOrderMayHaveNoEdge) {
+    EdgeIndex index;
+    index.keepArrivalOrder();
+    index.finish(2);
+    EXPECT_EQ(index.nbEdges(), 0u);
+    EXPECT_EQ(index.successorsOf(0).count, 0u);
+    EXPECT_FALSE(index.hasSharedWorld());
+}
+
+} // namespace

@@ -162,8 +162,8 @@ TEST(LineBlocks, AnEmptyInputGivesNoBlock) {
 }
 
 // At the end of the input, a buffer that never held anything (the reader gives one to each new
-// block) must not be searched through its null pointer. Fails under the sanitizers today.
-TEST(LineBlocks, DISABLED_TheEndOfTheInputIsFoundWithAFreshBuffer) {
+// block) must not be searched through its null pointer.
+TEST(LineBlocks, TheEndOfTheInputIsFoundWithAFreshBuffer) {
     const int fd = solution::descriptorOf("a\n");
     LineBlocks blocks(fd, "", 64);
     GrowingArray<char> used, fresh;

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "../SanitizedBuild.h"
 #include "Kripke.h"
 #include "ReferenceSolution.h"
 #include "Report.h"
@@ -333,10 +332,6 @@ std::vector<ThreadedReading> threadedReadings(const AnswerWriter& writer, std::s
 }
 
 TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
-    if (builtWithAddressSanitizer)
-        GTEST_SKIP() << "LineBlocks::next searches a buffer that never held anything through "
-                        "its null pointer at the end of the input (see "
-                        "LineBlocks.DISABLED_TheEndOfTheInputIsFoundWithAFreshBuffer)";
     CollectedReport report;
     std::string& verdicts = report.verdicts;
     AnswerWriter writer(1009);
