@@ -27,10 +27,8 @@ void catch_alarm(int) {
 
 int main(int argc, char** argv) {
     // Threads share the main heap instead of reserving arenas of their own, which an
-    // address-space limit may not leave room for. Large arrays stay mapped on their own even
-    // after others were freed, so that they grow by remapping, never by copying.
+    // address-space limit may not leave room for.
     mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::signal(SIGALRM, catch_alarm);
     Verifier::Options options;
     options.solutionFd = solutionDescriptor();
