@@ -36,8 +36,12 @@ class SolutionReader {
         unsigned nbWorkers = 0;     // threads besides the main one; none: one pass
         uint64_t fromBytes = 0;     // the input read in one pass before the threads start
         std::size_t blockBytes = 0; // what each of them reads at a time
+        // At most nbWorkers, as many as the processors left idle when the threads would start:
+        // a short answer never asks.
+        bool fitToMachine = false;
 
-        static Parallel ofMachine(); // from the processors this process may run on
+        static Parallel ofMachine();
+        static unsigned idleWorkers(); // the processors this process may run on, left idle
     };
 
     static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;

@@ -8,8 +8,10 @@ Kripke::~Kripke() = default;
 
 std::optional<int> Kripke::parseSolutionFile(int fd) {
     SolutionReader::Parallel parallel = SolutionReader::Parallel::ofMachine();
-    if (nbReadingThreads != 0)
+    if (nbReadingThreads != 0) {
         parallel.nbWorkers = nbReadingThreads - 1;
+        parallel.fitToMachine = false;
+    }
     return SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
 }
 

@@ -134,18 +134,23 @@ struct SolutionReader::Spare {
 };
 
 SolutionReader::Parallel SolutionReader::Parallel::ofMachine() {
+    Parallel parallel;
+    parallel.nbWorkers = 7;
+    parallel.fromBytes = uint64_t(1) << 20;
+    parallel.blockBytes = std::size_t(512) << 10;
+    parallel.fitToMachine = true;
+    return parallel;
+}
+
+unsigned SolutionReader::Parallel::idleWorkers() {
     cpu_set_t cpus;
     unsigned nbCpus = 1;
     if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
         nbCpus = unsigned(CPU_COUNT(&cpus));
     // Processors that other runs keep busy would only be shared: many checks running at once
-    // each read in one pass.
+    // each read in one pass. One processor is the main thread's.
     const unsigned nbFree = std::min(nbCpus, idleProcessors(nbCpus));
-    Parallel parallel;
-    parallel.nbWorkers = nbFree >= 2 ? std::min(nbFree - 1, 7u) : 0;
-    parallel.fromBytes = uint64_t(1) << 20;
-    parallel.blockBytes = std::size_t(512) << 10;
-    return parallel;
+    return nbFree >= 2 ? nbFree - 1 : 0;
 }
 
 std::optional<int> SolutionReader::read(int fd) {
@@ -166,6 +171,12 @@ std::optional<int> SolutionReader::read(int fd) {
         if (parallel.nbWorkers > 0 && stage != Stage::beforeHeader &&
             model.lineObserver == nullptr && input.nbBytesRead() >= fromBytes &&
             !input.hasEnded()) {
+            if (parallel.fitToMachine) {
+                parallel.nbWorkers = std::min(parallel.nbWorkers, Parallel::idleWorkers());
+                parallel.fitToMachine = false;
+                if (parallel.nbWorkers == 0)
+                    continue;
+            }
             readOnThreads = true;
             if (!readInBlocks(fd, input.unfinished()))
                 return ending;
