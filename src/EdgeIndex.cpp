@@ -36,6 +36,18 @@ unsigned nbSlicesFor(std::size_t nbEdges, unsigned nbThreads, std::size_t bytesP
                                   2 * nbEdges / std::max<std::size_t>(1, bytesPerSlice)})));
 }
 
+// The largest of nbValues values (at least one); on threads, slice by slice, when they are many.
+uint32_t largestOf(const uint32_t* values, std::size_t nbValues, unsigned nbThreads) {
+    const unsigned nbSlices = nbSlicesFor(nbValues, nbThreads, 0);
+    std::vector<uint32_t> largest(nbSlices, 0);
+    WorkerThreads threads(nbSlices - 1);
+    onSlices(threads, nbSlices, [&](unsigned slice) {
+        largest[slice] = *std::max_element(values + nbValues * slice / nbSlices,
+                                           values + nbValues * (slice + 1) / nbSlices);
+    });
+    return *std::max_element(largest.begin(), largest.end());
+}
+
 } // namespace
 
 // While edges come in order: a source past the indexed worlds opens its run, if the index
@@ -88,7 +100,7 @@ void EdgeIndex::finish(unsigned nbThreads) {
         // Grouping makes a copy of the edges: the room they reserved to grow goes first.
         sources.shrinkToFit();
         targets.shrinkToFit();
-        uint32_t largestSource = *std::max_element(sources.data(), sources.data() + sources.size());
+        const uint32_t largestSource = largestOf(sources.data(), sources.size(), nbThreads);
         if (isCompact(uint64_t(largestSource) + 2, targets.size()))
             groupCompact(largestSource, nbThreads);
         else
@@ -102,7 +114,9 @@ void EdgeIndex::groupCompact(uint32_t largestSource, unsigned nbThreads) {
     std::size_t nbWorlds = std::size_t(largestSource) + 1;
     uint64_t* begin = offsets.appendZeros(nbWorlds + 1);
     GrowingArray<uint32_t> grouped;
-    uint32_t* place = grouped.appendZeros(targets.size());
+    // Every place is written once: its pages are first touched where the targets land, on
+    // the threads when there are some.
+    uint32_t* place = grouped.appendUninitialized(targets.size());
     // Slices of the edges are counted and placed on threads when a count for every slice and
     // world costs little beside the edges themselves.
     const unsigned nbSlices = nbSlicesFor(targets.size(), nbThreads, 8 * nbWorlds);
@@ -183,7 +197,7 @@ void EdgeIndex::groupSparse() {
 void EdgeIndex::findShared(unsigned nbThreads) {
     if (targets.empty())
         return;
-    uint32_t largestTarget = *std::max_element(targets.data(), targets.data() + targets.size());
+    const uint32_t largestTarget = largestOf(targets.data(), targets.size(), nbThreads);
     nbSharedBits = std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(targets.size()) + 4096);
     const std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
     const std::size_t nbEdges = targets.size();
