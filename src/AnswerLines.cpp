@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "NumberReader.h"
+
 namespace {
 
 // The tokens of a value line are separated by spaces only.
@@ -18,19 +20,10 @@ std::string_view nextToken(std::string_view& text) {
     return token;
 }
 
-// White space, a sign, then digits; no digits read as 0; clamped to 2147483647 in magnitude.
-int64_t numberOf(std::string_view token) {
-    std::size_t i = 0;
-    while (i < token.size() && (token[i] == '\t' || token[i] == '\n' || token[i] == '\v' ||
-                                token[i] == '\f' || token[i] == '\r'))
-        ++i;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '-' || token[i] == '+'))
-        negative = token[i++] == '-';
-    int64_t magnitude = 0;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
-        magnitude = std::min<int64_t>(magnitude * 10 + (token[i] - '0'), 2147483647);
-    return negative ? -magnitude : magnitude;
+// A number as the reader reads it.
+int32_t numberOf(std::string_view token) {
+    const char* at = token.data();
+    return NumberReader::read(at, token.data() + token.size());
 }
 
 } // namespace
@@ -51,8 +44,8 @@ bool AnswerLines::acceptLine(std::string_view line) {
 
 void AnswerLines::readHeader(std::string_view text) {
     header = nbLines;
-    const int64_t variables = numberOf(nextToken(text));
-    const int64_t worlds = numberOf(nextToken(text));
+    const int32_t variables = numberOf(nextToken(text));
+    const int32_t worlds = numberOf(nextToken(text));
     // A header the reader refuses ends the reading, so what is kept here does not matter then.
     nbVariables = variables > 0 ? uint32_t(variables) : 0;
     nbWorlds = worlds > 0 ? uint32_t(worlds) : 0;
