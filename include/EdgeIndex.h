@@ -7,6 +7,8 @@
 #include "GrowingArray.h"
 #include "Successors.h"
 
+class WorkerThreads;
+
 // The accessibility relation: the successors of each source world, in the order their edges
 // came, repetitions kept, in one array grouped by source. Edges that arrive grouped by
 // increasing source are indexed as they come; others are grouped once all are known. Both
@@ -60,10 +62,11 @@ class EdgeIndex {
 
     void addForAnotherWorld(uint32_t source, uint32_t target);
     void keepSources();
-    void groupCompact(uint32_t largestSource, unsigned nbThreads);
-    void scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped);
+    void groupCompact(uint32_t largestSource, WorkerThreads& threads);
+    void scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped,
+                         WorkerThreads& threads);
     void groupSparse();
-    void findShared(unsigned nbThreads);
+    void findShared(WorkerThreads& threads);
 };
 
 #endif

@@ -25,6 +25,8 @@ class WorkerThreads {
     // The future holds what the task threw, if it threw.
     std::future<void> run(std::function<void()> task);
 
+    std::size_t size() const { return threads.size(); } // the threads that could be started
+
   private:
     static constexpr std::size_t stackBytes = std::size_t(256) << 10;
 

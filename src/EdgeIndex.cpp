@@ -27,20 +27,19 @@ template <typename Work> void onSlices(WorkerThreads& threads, unsigned nbSlices
 
 // How many slices the edges are cut into on nbThreads threads, when each slice needs
 // bytesPerSlice of its own: slices of many edges, and all they need at most 2 bytes per edge.
-unsigned nbSlicesFor(std::size_t nbEdges, unsigned nbThreads, std::size_t bytesPerSlice) {
+unsigned nbSlicesFor(std::size_t nbEdges, std::size_t nbThreads, std::size_t bytesPerSlice) {
     constexpr std::size_t minimalEdgesPerSlice = std::size_t(1) << 18;
     if (nbThreads == 0 || nbEdges < 2 * minimalEdgesPerSlice)
         return 1;
     return unsigned(std::max<std::size_t>(
-        1, std::min<std::size_t>({std::size_t(nbThreads) + 1, nbEdges / minimalEdgesPerSlice,
+        1, std::min<std::size_t>({nbThreads + 1, nbEdges / minimalEdgesPerSlice,
                                   2 * nbEdges / std::max<std::size_t>(1, bytesPerSlice)})));
 }
 
 // The largest of nbValues values (at least one); on threads, slice by slice, when they are many.
-uint32_t largestOf(const uint32_t* values, std::size_t nbValues, unsigned nbThreads) {
-    const unsigned nbSlices = nbSlicesFor(nbValues, nbThreads, 0);
+uint32_t largestOf(const uint32_t* values, std::size_t nbValues, WorkerThreads& threads) {
+    const unsigned nbSlices = nbSlicesFor(nbValues, threads.size(), 0);
     std::vector<uint32_t> largest(nbSlices, 0);
-    WorkerThreads threads(nbSlices - 1);
     onSlices(threads, nbSlices, [&](unsigned slice) {
         largest[slice] = *std::max_element(values + nbValues * slice / nbSlices,
                                            values + nbValues * (slice + 1) / nbSlices);
@@ -94,23 +93,25 @@ void EdgeIndex::appendTo(EdgeIndex& whole) {
 }
 
 void EdgeIndex::finish(unsigned nbThreads) {
+    // One set of threads serves every pass, and only edges enough for slices start it.
+    WorkerThreads threads(nbSlicesFor(targets.size(), nbThreads, 0) >= 2 ? nbThreads : 0);
     if (inOrder) {
         offsets.push(targets.size());
     } else if (!targets.empty()) { // an index kept in arrival order may have no edge
         // Grouping makes a copy of the edges: the room they reserved to grow goes first.
         sources.shrinkToFit();
         targets.shrinkToFit();
-        const uint32_t largestSource = largestOf(sources.data(), sources.size(), nbThreads);
+        const uint32_t largestSource = largestOf(sources.data(), sources.size(), threads);
         if (isCompact(uint64_t(largestSource) + 2, targets.size()))
-            groupCompact(largestSource, nbThreads);
+            groupCompact(largestSource, threads);
         else
             groupSparse();
     }
-    findShared(nbThreads);
+    findShared(threads);
 }
 
 // A counting sort by source: stable, so each world keeps its successors in edge order.
-void EdgeIndex::groupCompact(uint32_t largestSource, unsigned nbThreads) {
+void EdgeIndex::groupCompact(uint32_t largestSource, WorkerThreads& threads) {
     std::size_t nbWorlds = std::size_t(largestSource) + 1;
     uint64_t* begin = offsets.appendZeros(nbWorlds + 1);
     GrowingArray<uint32_t> grouped;
@@ -119,9 +120,9 @@ void EdgeIndex::groupCompact(uint32_t largestSource, unsigned nbThreads) {
     uint32_t* place = grouped.appendUninitialized(targets.size());
     // Slices of the edges are counted and placed on threads when a count for every slice and
     // world costs little beside the edges themselves.
-    const unsigned nbSlices = nbSlicesFor(targets.size(), nbThreads, 8 * nbWorlds);
+    const unsigned nbSlices = nbSlicesFor(targets.size(), threads.size(), 8 * nbWorlds);
     if (nbSlices >= 2) {
-        scatterInSlices(nbWorlds, nbSlices, place);
+        scatterInSlices(nbWorlds, nbSlices, place, threads);
     } else {
         for (std::size_t i = 0; i < sources.size(); ++i)
             ++begin[sources[i] + 1];
@@ -141,12 +142,12 @@ void EdgeIndex::groupCompact(uint32_t largestSource, unsigned nbThreads) {
 // The counting sort on threads: each slice of the edges counts its sources, the counts give
 // each slice its place in every world's run (slices in edge order), and each slice places its
 // targets there. The result is the one a single pass gives.
-void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped) {
+void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped,
+                                WorkerThreads& threads) {
     const std::size_t nbEdges = targets.size();
     auto sliceBegin = [&](unsigned slice) { return nbEdges * slice / nbSlices; };
     GrowingArray<uint64_t> counts; // of slice k for world w at k * nbWorlds + w
     uint64_t* count = counts.appendZeros(std::size_t(nbSlices) * nbWorlds);
-    WorkerThreads threads(nbSlices - 1);
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
         for (std::size_t i = sliceBegin(slice); i < sliceBegin(slice + 1); ++i)
@@ -194,19 +195,18 @@ void EdgeIndex::groupSparse() {
 // Two bit tables cover the compact range of targets; the few targets beyond are sorted. On
 // threads, each slice of the edges marks what it saw and saw again, and a target one slice
 // saw is shared when another saw it too.
-void EdgeIndex::findShared(unsigned nbThreads) {
+void EdgeIndex::findShared(WorkerThreads& threads) {
     if (targets.empty())
         return;
-    const uint32_t largestTarget = largestOf(targets.data(), targets.size(), nbThreads);
+    const uint32_t largestTarget = largestOf(targets.data(), targets.size(), threads);
     nbSharedBits = std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(targets.size()) + 4096);
     const std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
     const std::size_t nbEdges = targets.size();
-    const unsigned nbSlices = nbSlicesFor(nbEdges, nbThreads, 16 * nbWords);
+    const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 16 * nbWords);
     uint64_t* shared = sharedBits.appendZeros(nbWords);
     GrowingArray<uint64_t> sliceBits; // of slice k: seen, then seen again, from 2k * nbWords
     uint64_t* bits = sliceBits.appendZeros(2 * nbWords * nbSlices);
     std::vector<GrowingArray<uint32_t>> beyond(nbSlices);
-    WorkerThreads threads(nbSlices - 1);
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* seen = bits + 2 * nbWords * slice;
         uint64_t* again = seen + nbWords;
