@@ -16,6 +16,10 @@ class SolutionInput {
     static constexpr std::size_t readableAfter = 128;
 
     explicit SolutionInput(int fd, std::size_t blockBytes);
+
+    // Reads up to nbBytes of fd at `at`, again when a signal cut the read short; 0 at the end of
+    // the input, and after a read error, which ends the input like the end of the file does.
+    static std::size_t readSome(int fd, char* at, std::size_t nbBytes);
     ~SolutionInput();
     SolutionInput(const SolutionInput&) = delete;
     SolutionInput& operator=(const SolutionInput&) = delete;

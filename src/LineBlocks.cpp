@@ -1,8 +1,5 @@
 #include "LineBlocks.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "SolutionInput.h"
@@ -60,18 +57,9 @@ std::size_t LineBlocks::close(GrowingArray<char>& bytes, std::size_t size) {
     return size;
 }
 
-// Reads up to nbBytes at `at`; 0 once the input has ended. A read error ends the input like
-// the end of the file does.
+// Reads up to nbBytes at `at`; 0 once the input has ended.
 std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
-    if (ended)
-        return 0;
-    ssize_t nbRead;
-    do
-        nbRead = ::read(fd, at, nbBytes);
-    while (nbRead < 0 && errno == EINTR);
-    if (nbRead <= 0) {
-        ended = true;
-        return 0;
-    }
-    return std::size_t(nbRead);
+    const std::size_t nbRead = ended ? 0 : SolutionInput::readSome(fd, at, nbBytes);
+    ended = nbRead == 0;
+    return nbRead;
 }

@@ -56,6 +56,14 @@ std::string_view SolutionInput::nextLines() {
     }
 }
 
+std::size_t SolutionInput::readSome(int fd, char* at, std::size_t nbBytes) {
+    ssize_t nbRead;
+    do
+        nbRead = ::read(fd, at, nbBytes);
+    while (nbRead < 0 && errno == EINTR);
+    return nbRead > 0 ? std::size_t(nbRead) : 0;
+}
+
 // Appends the next block after the unfinished line, which then ends at newFrom; false when
 // nothing more comes.
 bool SolutionInput::readMore(std::size_t& newFrom) {
@@ -72,16 +80,13 @@ bool SolutionInput::readMore(std::size_t& newFrom) {
     if (nbAllocated - nbFilled < std::max<std::size_t>(1, nbBlockBytes / 4))
         allocate(nbAllocated * 2);
     newFrom = nbFilled;
-    ssize_t nbRead;
-    do
-        nbRead = ::read(fd, buffer + nbFilled, nbAllocated - nbFilled);
-    while (nbRead < 0 && errno == EINTR);
-    if (nbRead <= 0) {
+    const std::size_t nbRead = readSome(fd, buffer + nbFilled, nbAllocated - nbFilled);
+    if (nbRead == 0) {
         ended = true;
         return false;
     }
-    nbFilled += static_cast<std::size_t>(nbRead);
-    nbReadInAll += uint64_t(nbRead);
+    nbFilled += nbRead;
+    nbReadInAll += nbRead;
     clearAfterFilled();
     return true;
 }

@@ -99,9 +99,9 @@ uint64_t bytesLeftIn(int fd) {
     return offset >= 0 && offset < status.st_size ? uint64_t(status.st_size - offset) : 0;
 }
 
-// The processors no other task is running on now, from the count of runnable tasks in
-// /proc/loadavg ("0.52 0.58 0.59 3/467 8913"), which counts this thread too; all of them when
-// that cannot be read.
+// Of nbCpus processors, those no other task is running on now, from the count of runnable
+// tasks in /proc/loadavg ("0.52 0.58 0.59 3/467 8913"), which counts this thread too; all of
+// them when that cannot be read.
 unsigned idleProcessors(unsigned nbCpus) {
     FILE* load = std::fopen("/proc/loadavg", "r");
     if (load == nullptr)
@@ -118,8 +118,7 @@ unsigned idleProcessors(unsigned nbCpus) {
 } // namespace
 
 struct SolutionReader::Block {
-    GrowingArray<char> bytes;
-    std::size_t size = 0;
+    GrowingArray<char> bytes; // whole lines, with readable bytes after them
     bool lineFeedAdded = false;
     std::shared_ptr<LineCount> valuationLinesBefore;
     std::shared_ptr<LineCount> valuationLinesAfter;
@@ -149,7 +148,7 @@ unsigned SolutionReader::Parallel::idleWorkers() {
         nbCpus = unsigned(CPU_COUNT(&cpus));
     // Processors that other runs keep busy would only be shared: many checks running at once
     // each read in one pass. One processor is the main thread's.
-    const unsigned nbFree = std::min(nbCpus, idleProcessors(nbCpus));
+    const unsigned nbFree = idleProcessors(nbCpus);
     return nbFree >= 2 ? nbFree - 1 : 0;
 }
 
@@ -255,8 +254,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             block.part = std::move(spare.back().part);
             spare.pop_back();
         }
-        block.size = input.next(block.bytes, block.lineFeedAdded);
-        if (block.size == 0) {
+        if (input.next(block.bytes, block.lineFeedAdded) == 0) {
             blocks.pop_back();
             break;
         }
@@ -289,7 +287,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
     const uint64_t own = block.valuationLinesBefore->peek() == nbWorlds
                              ? 0
-                             : nbValueLinesIn(block.bytes.data(), block.size);
+                             : nbValueLinesIn(block.bytes.data(), block.bytes.size());
     const uint64_t before = block.valuationLinesBefore->await();
     block.valuationLinesAfter->tell(std::min<uint64_t>(nbWorlds, before + own));
     if (block.part == nullptr)
@@ -309,8 +307,9 @@ void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWo
     reader.sourceSet = false;
     reader.targetSet = false;
     const char* text = block.bytes.data();
-    reader.addedLineFeed = block.lineFeedAdded ? text + block.size - 1 : nullptr;
-    reader.readRun(text, text + block.size);
+    const char* end = text + block.bytes.size();
+    reader.addedLineFeed = block.lineFeedAdded ? end - 1 : nullptr;
+    reader.readRun(text, end);
 }
 
 // Adds the first block in flight to the model, as if its lines had been read here; false when
