@@ -2,6 +2,7 @@
 #define MODALCHECK_LINEBLOCKS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "GrowingArray.h"
@@ -19,6 +20,21 @@ class LineBlocks {
     // and gives its size; 0 at the end of the input. lineFeedAdded tells whether the block's
     // last line feed is one the input lacked.
     std::size_t next(GrowingArray<char>& bytes, bool& lineFeedAdded);
+
+    // Bytes of a regular file, read at their offset so that several threads may read apart.
+    struct Range {
+        uint64_t begin;
+        uint64_t end;
+        bool beginsLine; // else the lines begin after the first line feed from begin - 1 on
+    };
+    struct RangeRead {
+        uint64_t end;          // in the file, after the lines read; begin when there are none
+        bool inputEnded;       // the file ended, or could not be read, before they did
+        bool lineFeedAdded;    // to the last line, which the file ended without
+    };
+    // Fills bytes with the lines of fd that begin in range, the last one whole however far
+    // past the range it goes, with the readable zero bytes after them.
+    static RangeRead readLinesBeginningIn(int fd, Range range, GrowingArray<char>& bytes);
 
   private:
     int fd;

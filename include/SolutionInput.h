@@ -20,6 +20,8 @@ class SolutionInput {
     // Reads up to nbBytes of fd at `at`, again when a signal cut the read short; 0 at the end of
     // the input, and after a read error, which ends the input like the end of the file does.
     static std::size_t readSome(int fd, char* at, std::size_t nbBytes);
+    // The same from offset of a regular file, leaving the descriptor's own offset as it is.
+    static std::size_t readSomeAt(int fd, char* at, std::size_t nbBytes, uint64_t offset);
     ~SolutionInput();
     SolutionInput(const SolutionInput&) = delete;
     SolutionInput& operator=(const SolutionInput&) = delete;

@@ -24,7 +24,8 @@ class Kripke;
 // read straight from them; every other line takes the general reading.
 //
 // A long answer is read on several threads once the header is known: the main thread cuts the
-// rest into blocks of whole lines; other threads read the blocks apart, each first counting its
+// rest into blocks of whole lines (of a regular file, into ranges whose lines the threads read
+// themselves); other threads read the blocks apart, each first counting its
 // value lines and passing the count on, so that every block knows which of its lines are
 // valuations and which are edges; and the main thread joins their worlds and edges in input
 // order, as one pass would have stored them. A block's first edge lines may leave ends to the
@@ -82,6 +83,8 @@ class SolutionReader {
     std::vector<OpenEdge> openEdges;
     ValuationReader valuationReader;
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
+    uint64_t fileEnd = 0;   // of the lines of a regular file joined so far
+    bool fileEnded = false; // a block of the file reached its end
 
     std::optional<int> finish();
     bool readRun(const char* text, const char* runEnd);

@@ -63,3 +63,53 @@ std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
     ended = nbRead == 0;
     return nbRead;
 }
+
+// The range is read at once; a last line that goes past it is read on in growing steps.
+LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
+                                                       GrowingArray<char>& bytes) {
+    const uint64_t from = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
+    bool atEnd = false; // the file gave no more
+    bytes.truncate(0);
+    auto readOn = [&](std::size_t nbBytes) {
+        bytes.reserve(bytes.size() + nbBytes + SolutionInput::readableAfter);
+        while (nbBytes > 0 && !atEnd) {
+            const std::size_t got = SolutionInput::readSomeAt(
+                fd, bytes.data() + bytes.size(), nbBytes, from + bytes.size());
+            bytes.appendUninitialized(got);
+            nbBytes -= got;
+            atEnd = got == 0;
+        }
+    };
+    readOn(std::size_t(range.end > from ? range.end - from : 0));
+    std::size_t first = 0; // where the first line beginning in the range begins
+    if (from < range.begin) {
+        const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
+        first = feed == nullptr ? bytes.size()
+                                : std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
+    }
+    if (from + first >= range.end || first == bytes.size()) { // inside a line begun before
+        close(bytes, 0);
+        return RangeRead{range.begin, atEnd, false};
+    }
+    std::size_t size = bytes.size(); // up to the end of the last line
+    if (bytes[size - 1] != '\n') {
+        for (std::size_t step = std::size_t(1) << 16; !atEnd; step *= 2) {
+            const std::size_t scanned = bytes.size();
+            readOn(step);
+            const void* feed = std::memchr(bytes.data() + scanned, '\n', bytes.size() - scanned);
+            if (feed != nullptr) {
+                size = std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
+                break;
+            }
+            size = bytes.size();
+        }
+    }
+    const RangeRead read{from + size, atEnd && size == bytes.size(), bytes[size - 1] != '\n'};
+    std::memmove(bytes.data(), bytes.data() + first, size - first);
+    size -= first;
+    bytes.truncate(size);
+    if (read.lineFeedAdded)
+        bytes.push('\n');
+    close(bytes, bytes.size());
+    return read;
+}

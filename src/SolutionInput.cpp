@@ -64,6 +64,14 @@ std::size_t SolutionInput::readSome(int fd, char* at, std::size_t nbBytes) {
     return nbRead > 0 ? std::size_t(nbRead) : 0;
 }
 
+std::size_t SolutionInput::readSomeAt(int fd, char* at, std::size_t nbBytes, uint64_t offset) {
+    ssize_t nbRead;
+    do
+        nbRead = ::pread(fd, at, nbBytes, off_t(offset));
+    while (nbRead < 0 && errno == EINTR);
+    return nbRead > 0 ? std::size_t(nbRead) : 0;
+}
+
 // Appends the next block after the unfinished line, which then ends at newFrom; false when
 // nothing more comes.
 bool SolutionInput::readMore(std::size_t& newFrom) {

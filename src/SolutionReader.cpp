@@ -99,6 +99,18 @@ uint64_t bytesLeftIn(int fd) {
     return offset >= 0 && offset < status.st_size ? uint64_t(status.st_size - offset) : 0;
 }
 
+// Where the lines not yet read begin in a regular file, and its size: first holds the bytes of
+// them read already. Nothing for anything else.
+std::optional<LineBlocks::Range> unreadPartOf(int fd, std::string_view first) {
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    if (offset < off_t(first.size()) || offset > status.st_size)
+        return std::nullopt;
+    return LineBlocks::Range{uint64_t(offset) - first.size(), uint64_t(status.st_size), true};
+}
+
 // Of nbCpus processors, those no other task is running on now, from the count of runnable
 // tasks in /proc/loadavg ("0.52 0.58 0.59 3/467 8913"), which counts this thread too; all of
 // them when that cannot be read.
@@ -120,6 +132,10 @@ unsigned idleProcessors(unsigned nbCpus) {
 struct SolutionReader::Block {
     GrowingArray<char> bytes; // whole lines, with readable bytes after them
     bool lineFeedAdded = false;
+    // A block of a regular file is read by its thread, at its place in the file.
+    std::optional<LineBlocks::Range> range;
+    int fd = -1;
+    LineBlocks::RangeRead rangeRead{};
     std::shared_ptr<LineCount> valuationLinesBefore;
     std::shared_ptr<LineCount> valuationLinesAfter;
     std::unique_ptr<Kripke> part;          // its worlds and edges, read apart
@@ -228,7 +244,9 @@ bool SolutionReader::readRun(const char* text, const char* runEnd) {
 }
 
 // Reads the rest of the input in blocks on the worker threads; false when a line ends the
-// reading. Only the blocks that fit in flight are held at once, so memory stays bounded.
+// reading. Only the blocks that fit in flight are held at once, so memory stays bounded. A
+// regular file is cut into ranges that the threads read themselves; whatever comes after them
+// (a file that grew) and any other input are read here and handed over.
 bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     std::deque<Block> blocks; // in flight, in input order
     // What the blocks joined leave, for the next ones: reusing memory spares the threads the
@@ -243,9 +261,23 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
         block.read =
             threads.run([&block, nbVariables, nbWorlds] { readApart(block, nbVariables, nbWorlds); });
     };
+    auto joinAll = [&] {
+        if (workers == nullptr && !blocks.empty()) {
+            WorkerThreads here(0);
+            readOn(here, blocks.front());
+        }
+        while (!blocks.empty())
+            if (!joinFirst(blocks, spare))
+                return false;
+        return true;
+    };
     // One block for each thread, one being joined and one being cut.
     const std::size_t nbInFlight = std::size_t(parallel.nbWorkers) + 2;
-    LineBlocks input(fd, first, parallel.blockBytes);
+    std::optional<LineBlocks::Range> unread = unreadPartOf(fd, first);
+    std::optional<LineBlocks> input;
+    if (!unread)
+        input.emplace(fd, first, parallel.blockBytes);
+    fileEnd = unread ? unread->begin : 0;
     auto valuationLines = std::make_shared<LineCount>(model.nbValuationLines);
     for (;;) {
         Block& block = blocks.emplace_back();
@@ -254,7 +286,22 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             block.part = std::move(spare.back().part);
             spare.pop_back();
         }
-        if (input.next(block.bytes, block.lineFeedAdded) == 0) {
+        if (unread && unread->begin < unread->end) {
+            const uint64_t end = std::min(unread->end, unread->begin + parallel.blockBytes);
+            block.range = LineBlocks::Range{unread->begin, end, unread->beginsLine};
+            block.fd = fd;
+            *unread = LineBlocks::Range{end, unread->end, false};
+        } else if (unread) {
+            // Every range is cut: what the file holds after their lines is read here.
+            blocks.pop_back();
+            if (!joinAll())
+                return false;
+            if (fileEnded || lseek(fd, off_t(fileEnd), SEEK_SET) < 0)
+                return true;
+            unread.reset();
+            input.emplace(fd, std::string_view(), parallel.blockBytes);
+            continue;
+        } else if (input->next(block.bytes, block.lineFeedAdded) == 0) {
             blocks.pop_back();
             break;
         }
@@ -272,19 +319,21 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             if (!joinFirst(blocks, spare))
                 return false;
     }
-    if (workers == nullptr && !blocks.empty()) {
-        WorkerThreads here(0);
-        readOn(here, blocks.front());
-    }
-    while (!blocks.empty())
-        if (!joinFirst(blocks, spare))
-            return false;
-    return true;
+    return joinAll();
 }
 
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 // The block before was taken by a thread earlier, which tells its count without waiting.
 void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
+    if (block.range) {
+        try {
+            block.rangeRead = LineBlocks::readLinesBeginningIn(block.fd, *block.range, block.bytes);
+        } catch (...) { // the blocks after this one must not wait for it in vain
+            block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
+            throw;
+        }
+        block.lineFeedAdded = block.rangeRead.lineFeedAdded;
+    }
     const uint64_t own = block.valuationLinesBefore->peek() == nbWorlds
                              ? 0
                              : nbValueLinesIn(block.bytes.data(), block.bytes.size());
@@ -318,6 +367,9 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
                                std::vector<Spare>& spare) {
     Block& block = blocks.front();
     block.read.get(); // what the reading threw, such as bad_alloc, is thrown here
+    if (block.range && !block.bytes.empty())
+        fileEnd = block.rangeRead.end;
+    fileEnded = fileEnded || (block.range && block.rangeRead.inputEnded);
     const SolutionReader& reader = *block.reader;
     Kripke& part = *block.part;
     for (const OpenEdge& open : reader.openEdges) {

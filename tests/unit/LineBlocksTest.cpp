@@ -200,3 +200,109 @@ TEST(LineBlocks, APipeFedInSmallPiecesGivesTheSameLines) {
 }
 
 } // namespace
+
+namespace {
+
+struct RangeBlock {
+    std::string bytes;
+    LineBlocks::RangeRead read;
+};
+
+// The blocks of the ranges that cut [begin, end) of the descriptor's file, as the reader's
+// threads read them: each into a buffer used before, zeros checked after it.
+std::vector<RangeBlock> rangesOf(int fd, uint64_t begin, uint64_t end, std::size_t rangeBytes) {
+    std::vector<RangeBlock> all;
+    GrowingArray<char> buffers[2];
+    for (uint64_t at = begin; at < end; at += rangeBytes) {
+        GrowingArray<char>& buffer = buffers[all.size() % 2];
+        const LineBlocks::Range range{at, std::min<uint64_t>(end, at + rangeBytes), at == begin};
+        const LineBlocks::RangeRead read = LineBlocks::readLinesBeginningIn(fd, range, buffer);
+        std::size_t nbNonZero = 0;
+        for (std::size_t after = 0; after < SolutionInput::readableAfter; ++after)
+            nbNonZero += buffer.data() != nullptr && buffer.data()[buffer.size() + after] != 0;
+        EXPECT_EQ(nbNonZero, 0u) << "after the range from " << at;
+        all.push_back(RangeBlock{std::string(buffer.data(), buffer.size()), read});
+    }
+    return all;
+}
+
+// The lines of the blocks, in order, and where the last lines read end in the file.
+std::string joinedLines(const std::vector<RangeBlock>& blocks, uint64_t& end) {
+    std::string joined;
+    for (const RangeBlock& block : blocks) {
+        joined += block.bytes;
+        if (!block.bytes.empty())
+            end = block.read.end;
+    }
+    return joined;
+}
+
+} // namespace
+
+// Ranges of every size, from the start and from inside a line: each line is read once, by the
+// range it begins in, however many ranges it spans.
+TEST(LineBlocks, RangesOfAFileGiveEachLineOnceWhereItBegins) {
+    const std::string text = someLines();
+    const int fd = solution::descriptorOf(text);
+    const std::size_t secondLine = text.find('\n') + 1;
+    for (uint64_t begin : {std::size_t(0), secondLine})
+        for (std::size_t rangeBytes = 1; rangeBytes <= 700;
+             rangeBytes += rangeBytes < 20 ? 1 : 37) {
+            const std::string how = "ranges of " + std::to_string(rangeBytes) + " from " +
+                                    std::to_string(begin);
+            const std::vector<RangeBlock> blocks = rangesOf(fd, begin, text.size(), rangeBytes);
+            uint64_t end = 0;
+            EXPECT_EQ(joinedLines(blocks, end), text.substr(begin)) << how;
+            EXPECT_EQ(end, text.size()) << how;
+            for (std::size_t index = 0; index < blocks.size(); ++index) {
+                const RangeBlock& block = blocks[index];
+                const uint64_t rangeBegin = begin + index * rangeBytes;
+                if (!block.bytes.empty()) {
+                    const uint64_t linesBegin = block.read.end - block.bytes.size();
+                    EXPECT_TRUE(linesBegin >= rangeBegin && linesBegin < rangeBegin + rangeBytes)
+                        << how << ", range " << index;
+                    EXPECT_TRUE(linesBegin == 0 || text[linesBegin - 1] == '\n')
+                        << how << ", range " << index << " begins inside a line";
+                }
+                EXPECT_FALSE(block.read.lineFeedAdded) << how;
+            }
+        }
+    close(fd);
+}
+
+// The last line without a line feed is given one; a range past what the file holds now (it
+// was cut short after its size was taken) gives nothing and tells that the file ended.
+TEST(LineBlocks, RangesTellWhereTheFileEnds) {
+    const std::string text = "ab\ncd\n" + std::string(40, 'e');
+    const int fd = solution::descriptorOf(text);
+    for (std::size_t rangeBytes : {1, 2, 3, 5, 8, 64}) {
+        const std::string how = "ranges of " + std::to_string(rangeBytes);
+        std::vector<RangeBlock> blocks = rangesOf(fd, 0, text.size() + 20, rangeBytes);
+        uint64_t end = 0;
+        EXPECT_EQ(joinedLines(blocks, end), text + "\n") << how;
+        EXPECT_EQ(end, text.size()) << how;
+        std::size_t last = blocks.size();
+        while (blocks[--last].bytes.empty())
+            EXPECT_EQ(blocks[last].read.inputEnded, (last + 1) * rangeBytes > text.size())
+                << how << ", range " << last;
+        EXPECT_TRUE(blocks[last].read.lineFeedAdded) << how;
+        EXPECT_TRUE(blocks[last].read.inputEnded) << how;
+        for (std::size_t index = 0; index < last; ++index)
+            EXPECT_FALSE(blocks[index].read.inputEnded || blocks[index].read.lineFeedAdded)
+                << how << ", range " << index;
+    }
+    close(fd);
+}
+
+// A file that grew after its size was taken: the last range reads its last line whole, and
+// the lines after it are left for the reading that follows.
+TEST(LineBlocks, TheLastRangeEndsItsLineInAFileThatGrew) {
+    const std::string text = "v 1\nv 2 3 4 5 6\nv 7\nv 8\n";
+    const int fd = solution::descriptorOf(text);
+    const std::vector<RangeBlock> blocks = rangesOf(fd, 0, 6, 3);
+    uint64_t end = 0;
+    EXPECT_EQ(joinedLines(blocks, end), "v 1\nv 2 3 4 5 6\n");
+    EXPECT_EQ(end, 16u);
+    EXPECT_FALSE(blocks.back().read.inputEnded);
+    close(fd);
+}
