@@ -1,9 +1,11 @@
 #ifndef MODALCHECK_SOLUTIONREADER_H
 #define MODALCHECK_SOLUTIONREADER_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -83,10 +85,15 @@ class SolutionReader {
     std::vector<OpenEdge> openEdges;
     ValuationReader valuationReader;
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
+    // The threads a valuation line too long for one may take while it is read, shared by the
+    // readers of the blocks; made when first needed.
+    std::shared_ptr<std::atomic<unsigned>> spareThreads;
     uint64_t fileEnd = 0;   // of the lines of a regular file joined so far
     bool fileEnded = false; // a block of the file reached its end
 
     std::optional<int> finish();
+    void fitToMachine();
+    bool readLongValuation(const char* text, const char* lineEnd);
     bool readRun(const char* text, const char* runEnd);
     bool readInBlocks(int fd, std::string_view first);
     static void readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds);

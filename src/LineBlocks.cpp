@@ -1,5 +1,6 @@
 #include "LineBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "SolutionInput.h"
@@ -64,33 +65,54 @@ std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
     return nbRead;
 }
 
-// The range is read at once; a last line that goes past it is read on in growing steps.
+// A range that begins inside a line is read a piece at a time until that line ends, so that
+// one inside a long line takes little memory. A last line that goes past the range is read on
+// in growing steps.
 LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
                                                        GrowingArray<char>& bytes) {
-    const uint64_t from = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
+    // Where bytes[0] lies in the file.
+    uint64_t base = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
     bool atEnd = false; // the file gave no more
     bytes.truncate(0);
-    auto readOn = [&](std::size_t nbBytes) {
-        bytes.reserve(bytes.size() + nbBytes + SolutionInput::readableAfter);
+    auto readOn = [&](uint64_t nbBytes) {
+        bytes.reserve(bytes.size() + std::size_t(nbBytes) + SolutionInput::readableAfter);
         while (nbBytes > 0 && !atEnd) {
             const std::size_t got = SolutionInput::readSomeAt(
-                fd, bytes.data() + bytes.size(), nbBytes, from + bytes.size());
+                fd, bytes.data() + bytes.size(), std::size_t(nbBytes), base + bytes.size());
             bytes.appendUninitialized(got);
             nbBytes -= got;
             atEnd = got == 0;
         }
     };
-    readOn(std::size_t(range.end > from ? range.end - from : 0));
-    std::size_t first = 0; // where the first line beginning in the range begins
-    if (from < range.begin) {
-        const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
-        first = feed == nullptr ? bytes.size()
-                                : std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
-    }
-    if (from + first >= range.end || first == bytes.size()) { // inside a line begun before
+    auto noLines = [&] {
         close(bytes, 0);
         return RangeRead{range.begin, atEnd, false};
+    };
+    if (base < range.begin) {
+        constexpr uint64_t pieceBytes = uint64_t(1) << 16;
+        for (;;) {
+            readOn(std::min(pieceBytes, range.end - base));
+            const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
+            if (feed != nullptr) {
+                const std::size_t first =
+                    std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
+                std::memmove(bytes.data(), bytes.data() + first, bytes.size() - first);
+                bytes.truncate(bytes.size() - first);
+                base += first;
+                break;
+            }
+            base += bytes.size();
+            bytes.truncate(0);
+            if (atEnd || base >= range.end)
+                return noLines();
+        }
+        if (base >= range.end) // the line after begins the next range
+            return noLines();
     }
+    if (base + bytes.size() < range.end)
+        readOn(range.end - base - bytes.size());
+    if (bytes.empty())
+        return noLines();
     std::size_t size = bytes.size(); // up to the end of the last line
     if (bytes[size - 1] != '\n') {
         for (std::size_t step = std::size_t(1) << 16; !atEnd; step *= 2) {
@@ -104,9 +126,7 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
             size = bytes.size();
         }
     }
-    const RangeRead read{from + size, atEnd && size == bytes.size(), bytes[size - 1] != '\n'};
-    std::memmove(bytes.data(), bytes.data() + first, size - first);
-    size -= first;
+    const RangeRead read{base + size, atEnd && size == bytes.size(), bytes[size - 1] != '\n'};
     bytes.truncate(size);
     if (read.lineFeedAdded)
         bytes.push('\n');

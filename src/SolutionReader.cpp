@@ -16,6 +16,7 @@
 #include "LineBlocks.h"
 #include "LineCount.h"
 #include "LineTokens.h"
+#include "LongValuationLine.h"
 #include "NumberReader.h"
 #include "Report.h"
 #include "SolutionInput.h"
@@ -140,6 +141,7 @@ struct SolutionReader::Block {
     std::shared_ptr<LineCount> valuationLinesAfter;
     std::unique_ptr<Kripke> part;          // its worlds and edges, read apart
     std::unique_ptr<SolutionReader> reader; // what its reading leaves for the next block
+    std::shared_ptr<std::atomic<unsigned>> spareThreads;
     std::future<void> read;
 };
 
@@ -186,12 +188,9 @@ std::optional<int> SolutionReader::read(int fd) {
         if (parallel.nbWorkers > 0 && stage != Stage::beforeHeader &&
             model.lineObserver == nullptr && input.nbBytesRead() >= fromBytes &&
             !input.hasEnded()) {
-            if (parallel.fitToMachine) {
-                parallel.nbWorkers = std::min(parallel.nbWorkers, Parallel::idleWorkers());
-                parallel.fitToMachine = false;
-                if (parallel.nbWorkers == 0)
-                    continue;
-            }
+            fitToMachine();
+            if (parallel.nbWorkers == 0)
+                continue;
             readOnThreads = true;
             if (!readInBlocks(fd, input.unfinished()))
                 return ending;
@@ -199,6 +198,13 @@ std::optional<int> SolutionReader::read(int fd) {
         }
     }
     return finish();
+}
+
+void SolutionReader::fitToMachine() {
+    if (parallel.fitToMachine) {
+        parallel.nbWorkers = std::min(parallel.nbWorkers, Parallel::idleWorkers());
+        parallel.fitToMachine = false;
+    }
 }
 
 std::optional<int> SolutionReader::finish() {
@@ -279,6 +285,8 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
         input.emplace(fd, first, parallel.blockBytes);
     fileEnd = unread ? unread->begin : 0;
     auto valuationLines = std::make_shared<LineCount>(model.nbValuationLines);
+    if (spareThreads == nullptr)
+        spareThreads = std::make_shared<std::atomic<unsigned>>(parallel.nbWorkers);
     for (;;) {
         Block& block = blocks.emplace_back();
         if (!spare.empty()) {
@@ -305,6 +313,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             blocks.pop_back();
             break;
         }
+        block.spareThreads = spareThreads;
         block.valuationLinesBefore = valuationLines;
         block.valuationLinesAfter = std::make_shared<LineCount>();
         valuationLines = block.valuationLinesAfter;
@@ -352,6 +361,7 @@ void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWo
     part.edges.keepArrivalOrder();
     block.reader = std::make_unique<SolutionReader>(part, 0, Parallel{});
     SolutionReader& reader = *block.reader;
+    reader.spareThreads = block.spareThreads;
     reader.stage = before < nbWorlds ? Stage::valuations : Stage::edges;
     reader.sourceSet = false;
     reader.targetSet = false;
@@ -401,7 +411,10 @@ inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     if (*text == 'v' && stage == Stage::edges && readUsualEdge(text))
         return true;
     if (*text == 'v' && stage == Stage::valuations) {
-        const bool mayHoldStatus = valuationReader.readLine(text + 1, lineEnd, model.valuations);
+        const bool mayHoldStatus =
+            std::size_t(lineEnd - text) < LongValuationLine::minimalBytes
+                ? valuationReader.readLine(text + 1, lineEnd, model.valuations)
+                : readLongValuation(text, lineEnd);
         if (++model.nbValuationLines == model.nbWorlds)
             stage = Stage::edges;
         return !mayHoldStatus || noteStatus(text, lineEnd);
@@ -421,6 +434,23 @@ inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
         stage = Stage::valuations;
     }
     return true;
+}
+
+// A valuation line too long for one thread, on the threads spare now; alone when none is.
+bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
+    if (spareThreads == nullptr) { // a line before any block: the threads were not counted yet
+        fitToMachine();
+        spareThreads = std::make_shared<std::atomic<unsigned>>(parallel.nbWorkers);
+    }
+    const unsigned nbTaken = spareThreads->exchange(0);
+    if (nbTaken == 0)
+        return valuationReader.readLine(text + 1, lineEnd, model.valuations);
+    struct GiveBack {
+        std::atomic<unsigned>& spare;
+        unsigned nbTaken;
+        ~GiveBack() { spare += nbTaken; }
+    } giveBack{*spareThreads, nbTaken};
+    return LongValuationLine::read(text + 1, lineEnd, model.valuations, nbTaken);
 }
 
 // The usual edge line, "v r wSOURCE wTARGET": a one-byte first token, then ends written as one

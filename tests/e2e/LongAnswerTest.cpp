@@ -79,6 +79,15 @@ std::string falseInTheLastWorld() {
     return header() + valuationLines(nbWorlds - 1) + edgesToOddWorlds();
 }
 
+// World 1 lists a million variables on one line, read in pieces on several threads: p1 comes
+// first as true and last as false, and the last value is the one kept.
+std::string oneLongValuationLine() {
+    std::string line = "v";
+    for (unsigned variable = 1; variable <= 1000000; ++variable)
+        line += " " + std::to_string(variable);
+    return "s SATISFIABLE\nv 1000000 2\nv 1 0\n" + line + " -1 0\nv r w0 w1\n";
+}
+
 // The answers are written when their test runs, not whenever the test program starts.
 struct LongCase {
     std::string name;
@@ -100,6 +109,8 @@ std::vector<LongCase> longCases() {
         {"FalseInTheLastWorld", falseInTheLastWorld,
          "ERROR: model is incorrect\np1is not in w_" + std::to_string(nbWorlds - 1) +
              "but its negation is !\n\n"},
+        {"OneLongValuationLine", oneLongValuationLine,
+         "ERROR: model is incorrect\np1is not in w_1but its negation is !\n\n"},
     };
 }
 

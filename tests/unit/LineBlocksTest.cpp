@@ -306,3 +306,19 @@ TEST(LineBlocks, TheLastRangeEndsItsLineInAFileThatGrew) {
     EXPECT_FALSE(blocks.back().read.inputEnded);
     close(fd);
 }
+
+// Ranges inside a line longer than the pieces a range is searched in give nothing; the range
+// the line begins in reads it whole.
+TEST(LineBlocks, RangesInsideALongLineGiveNothing) {
+    const std::string longLine = std::string(300000, 'x') + "\n";
+    const std::string text = "a\n" + longLine + "b\n";
+    const int fd = solution::descriptorOf(text);
+    const std::vector<RangeBlock> blocks = rangesOf(fd, 0, text.size(), 70000);
+    ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[0].bytes, "a\n" + longLine);
+    for (std::size_t index = 1; index < 4; ++index)
+        EXPECT_EQ(blocks[index].bytes, "") << "range " << index;
+    EXPECT_EQ(blocks[4].bytes, "b\n");
+    EXPECT_EQ(blocks[4].read.end, text.size());
+    close(fd);
+}
