@@ -36,13 +36,34 @@ unsigned nbSlicesFor(std::size_t nbEdges, std::size_t nbThreads, std::size_t byt
                                   2 * nbEdges / std::max<std::size_t>(1, bytesPerSlice)})));
 }
 
-// The largest of nbValues values (at least one); on threads, slice by slice, when they are many.
-uint32_t largestOf(const uint32_t* values, std::size_t nbValues, WorkerThreads& threads) {
+// Calls work(sourceOf, targetOf, count) on each stretch of the edges first to last that lies
+// in one segment, in edge order; firsts holds each segment's first edge, then their total.
+template <typename Segments, typename Work>
+void forEachStretch(const Segments& segments, const std::vector<std::size_t>& firsts,
+                    std::size_t first, std::size_t last, Work work) {
+    std::size_t segment =
+        std::size_t(std::upper_bound(firsts.begin(), firsts.end(), first) - firsts.begin()) - 1;
+    for (; first < last; ++segment) {
+        const std::size_t end = std::min(last, firsts[segment + 1]);
+        const std::size_t from = first - firsts[segment];
+        work(segments[segment].sources.data() + from, segments[segment].targets.data() + from,
+             end - first);
+        first = end;
+    }
+}
+
+// The largest of nbValues values (at least one), which valuesIn(first, last, work) hands to
+// work(values, count) stretch by stretch; on threads, slice by slice, when they are many.
+template <typename ValuesIn>
+uint32_t largestOf(std::size_t nbValues, WorkerThreads& threads, ValuesIn valuesIn) {
     const unsigned nbSlices = nbSlicesFor(nbValues, threads.size(), 0);
     std::vector<uint32_t> largest(nbSlices, 0);
     onSlices(threads, nbSlices, [&](unsigned slice) {
-        largest[slice] = *std::max_element(values + nbValues * slice / nbSlices,
-                                           values + nbValues * (slice + 1) / nbSlices);
+        valuesIn(nbValues * slice / nbSlices, nbValues * (slice + 1) / nbSlices,
+                 [&](const uint32_t* values, std::size_t count) {
+                     largest[slice] =
+                         std::max(largest[slice], *std::max_element(values, values + count));
+                 });
     });
     return *std::max_element(largest.begin(), largest.end());
 }
@@ -76,82 +97,177 @@ void EdgeIndex::keepSources() {
     inOrder = false;
 }
 
+void EdgeIndex::keepArrivalOrder() {
+    inOrder = false;
+    // Filled again after its memory went to another index, it likely gets about as many edges:
+    // room made at once spares growing step by step, each step a call to the allocator.
+    const std::size_t expected = nbEdgesHandedOver + nbEdgesHandedOver / 8;
+    sources.reserve(expected);
+    targets.reserve(expected);
+}
+
 void EdgeIndex::appendTo(EdgeIndex& whole) {
-    std::size_t i = 0;
-    for (; i < targets.size() && whole.inOrder; ++i)
-        whole.add(sources[i], targets[i]);
-    // Out of order, the whole index only gathers edges: the rest are copied at once.
-    const std::size_t nbLeft = targets.size() - i;
-    if (nbLeft > 0) {
-        std::memcpy(whole.sources.appendUninitialized(nbLeft), sources.data() + i,
+    const std::size_t nbOwn = targets.size();
+    const std::size_t nbIndexed =
+        whole.inOrder ? whole.appendInOrder(sources.data(), targets.data(), nbOwn) : 0;
+    if (nbIndexed == 0 && !whole.inOrder) {
+        whole.keepAsSegment(whole.sources, whole.targets); // edges added since come first
+        whole.keepAsSegment(sources, targets);
+        nbEdgesHandedOver = nbOwn;
+    } else if (nbIndexed < nbOwn) { // the order broke here: the rest are few, and copied
+        const std::size_t nbLeft = nbOwn - nbIndexed;
+        std::memcpy(whole.sources.appendUninitialized(nbLeft), sources.data() + nbIndexed,
                     nbLeft * sizeof(uint32_t));
-        std::memcpy(whole.targets.appendUninitialized(nbLeft), targets.data() + i,
+        std::memcpy(whole.targets.appendUninitialized(nbLeft), targets.data() + nbIndexed,
                     nbLeft * sizeof(uint32_t));
     }
     sources.truncate(0);
     targets.truncate(0);
 }
 
+// Indexes the edges while they come in order, run by run of one source, as add would one by
+// one; returns how many it indexed. The first edge out of order leaves the order for good.
+std::size_t EdgeIndex::appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
+                                     std::size_t count) {
+    std::size_t nbTargets = targets.size();
+    uint32_t* target = targets.appendUninitialized(count) - nbTargets;
+    uint64_t nbIndexed = offsets.size();
+    std::size_t i = 0;
+    while (i < count) {
+        const uint32_t source = sourceOf[i];
+        if (uint64_t(source) + 1 != nbIndexed) {
+            if (source < nbIndexed || !isCompact(uint64_t(source) + 1, nbTargets))
+                break;
+            uint64_t* opened = offsets.appendUninitialized(std::size_t(source + 1 - nbIndexed));
+            std::fill(opened, offsets.data() + offsets.size(), uint64_t(nbTargets));
+            nbIndexed = uint64_t(source) + 1;
+        }
+        do
+            target[nbTargets++] = targetOf[i++];
+        while (i < count && sourceOf[i] == source);
+    }
+    targets.truncate(nbTargets);
+    if (i < count)
+        keepSources();
+    return i;
+}
+
+// Out of order: takes the edges of the two arrays, in arrival order, after those kept so far.
+void EdgeIndex::keepAsSegment(GrowingArray<uint32_t>& sourcesOf,
+                              GrowingArray<uint32_t>& targetsOf) {
+    if (targetsOf.empty())
+        return;
+    // Grouping makes a copy of the edges: the room they reserved to grow goes first.
+    sourcesOf.shrinkToFit();
+    targetsOf.shrinkToFit();
+    nbEdgesInSegments += targetsOf.size();
+    segments.push_back(Segment{std::move(sourcesOf), std::move(targetsOf)});
+}
+
+// Puts every edge kept in segments back into sources and targets, in arrival order.
+void EdgeIndex::joinSegments() {
+    if (segments.size() == 1) {
+        sources = std::move(segments[0].sources);
+        targets = std::move(segments[0].targets);
+    } else {
+        uint32_t* source = sources.appendUninitialized(nbEdgesInSegments);
+        uint32_t* target = targets.appendUninitialized(nbEdgesInSegments);
+        for (Segment& segment : segments) {
+            const std::size_t count = segment.targets.size();
+            std::memcpy(source, segment.sources.data(), count * sizeof(uint32_t));
+            std::memcpy(target, segment.targets.data(), count * sizeof(uint32_t));
+            source += count;
+            target += count;
+            segment.sources.release();
+            segment.targets.release();
+        }
+    }
+    segments.clear();
+    nbEdgesInSegments = 0;
+}
+
 void EdgeIndex::finish(unsigned nbThreads) {
     // One set of threads serves every pass, and only edges enough for slices start it.
-    WorkerThreads threads(nbSlicesFor(targets.size(), nbThreads, 0) >= 2 ? nbThreads : 0);
+    WorkerThreads threads(nbSlicesFor(nbEdges(), nbThreads, 0) >= 2 ? nbThreads : 0);
     if (inOrder) {
         offsets.push(targets.size());
-    } else if (!targets.empty()) { // an index kept in arrival order may have no edge
-        // Grouping makes a copy of the edges: the room they reserved to grow goes first.
-        sources.shrinkToFit();
-        targets.shrinkToFit();
-        const uint32_t largestSource = largestOf(sources.data(), sources.size(), threads);
-        if (isCompact(uint64_t(largestSource) + 2, targets.size()))
-            groupCompact(largestSource, threads);
-        else
+    } else if (nbEdges() > 0) { // an index kept in arrival order may have no edge
+        keepAsSegment(sources, targets);
+        std::vector<std::size_t> firsts{0};
+        for (const Segment& segment : segments)
+            firsts.push_back(firsts.back() + segment.targets.size());
+        auto sourcesIn = [&](std::size_t first, std::size_t last, auto work) {
+            forEachStretch(segments, firsts, first, last,
+                           [&](const uint32_t* sourceOf, const uint32_t*, std::size_t count) {
+                               work(sourceOf, count);
+                           });
+        };
+        const uint32_t largestSource = largestOf(nbEdgesInSegments, threads, sourcesIn);
+        if (isCompact(uint64_t(largestSource) + 2, nbEdgesInSegments)) {
+            groupCompact(largestSource, firsts, threads);
+        } else {
+            joinSegments();
             groupSparse();
+        }
     }
     findShared(threads);
 }
 
 // A counting sort by source: stable, so each world keeps its successors in edge order.
-void EdgeIndex::groupCompact(uint32_t largestSource, WorkerThreads& threads) {
-    std::size_t nbWorlds = std::size_t(largestSource) + 1;
+void EdgeIndex::groupCompact(uint32_t largestSource, const std::vector<std::size_t>& firsts,
+                             WorkerThreads& threads) {
+    const std::size_t nbWorlds = std::size_t(largestSource) + 1;
+    const std::size_t nbEdges = nbEdgesInSegments;
     uint64_t* begin = offsets.appendZeros(nbWorlds + 1);
     GrowingArray<uint32_t> grouped;
     // Every place is written once: its pages are first touched where the targets land, on
     // the threads when there are some.
-    uint32_t* place = grouped.appendUninitialized(targets.size());
+    uint32_t* place = grouped.appendUninitialized(nbEdges);
     // Slices of the edges are counted and placed on threads when a count for every slice and
     // world costs little beside the edges themselves.
-    const unsigned nbSlices = nbSlicesFor(targets.size(), threads.size(), 8 * nbWorlds);
+    const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 8 * nbWorlds);
     if (nbSlices >= 2) {
-        scatterInSlices(nbWorlds, nbSlices, place, threads);
+        scatterInSlices(nbWorlds, nbSlices, firsts, place, threads);
     } else {
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            ++begin[sources[i] + 1];
+        forEachStretch(segments, firsts, 0, nbEdges,
+                       [&](const uint32_t* sourceOf, const uint32_t*, std::size_t count) {
+                           for (std::size_t i = 0; i < count; ++i)
+                               ++begin[sourceOf[i] + 1];
+                       });
         for (std::size_t world = 0; world < nbWorlds; ++world)
             begin[world + 1] += begin[world];
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            place[begin[sources[i]]++] = targets[i];
+        forEachStretch(segments, firsts, 0, nbEdges,
+                       [&](const uint32_t* sourceOf, const uint32_t* targetOf, std::size_t count) {
+                           for (std::size_t i = 0; i < count; ++i)
+                               place[begin[sourceOf[i]]++] = targetOf[i];
+                       });
         // Each begin now holds the end of its world's run, which is the begin of the next.
         for (std::size_t world = nbWorlds; world > 0; --world)
             begin[world] = begin[world - 1];
         begin[0] = 0;
     }
-    sources.release();
+    segments.clear();
+    nbEdgesInSegments = 0;
     targets = std::move(grouped);
 }
 
 // The counting sort on threads: each slice of the edges counts its sources, the counts give
 // each slice its place in every world's run (slices in edge order), and each slice places its
 // targets there. The result is the one a single pass gives.
-void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped,
+void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices,
+                                const std::vector<std::size_t>& firsts, uint32_t* grouped,
                                 WorkerThreads& threads) {
-    const std::size_t nbEdges = targets.size();
+    const std::size_t nbEdges = firsts.back();
     auto sliceBegin = [&](unsigned slice) { return nbEdges * slice / nbSlices; };
     GrowingArray<uint64_t> counts; // of slice k for world w at k * nbWorlds + w
     uint64_t* count = counts.appendZeros(std::size_t(nbSlices) * nbWorlds);
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        for (std::size_t i = sliceBegin(slice); i < sliceBegin(slice + 1); ++i)
-            ++own[sources[i]];
+        forEachStretch(segments, firsts, sliceBegin(slice), sliceBegin(slice + 1),
+                       [own](const uint32_t* sourceOf, const uint32_t*, std::size_t nbOwn) {
+                           for (std::size_t i = 0; i < nbOwn; ++i)
+                               ++own[sourceOf[i]];
+                       });
     });
     uint64_t* begin = offsets.data();
     uint64_t next = 0;
@@ -167,8 +283,12 @@ void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices, uint32_
     begin[nbWorlds] = next;
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        for (std::size_t i = sliceBegin(slice); i < sliceBegin(slice + 1); ++i)
-            grouped[own[sources[i]]++] = targets[i];
+        forEachStretch(segments, firsts, sliceBegin(slice), sliceBegin(slice + 1),
+                       [own, grouped](const uint32_t* sourceOf, const uint32_t* targetOf,
+                                      std::size_t nbOwn) {
+                           for (std::size_t i = 0; i < nbOwn; ++i)
+                               grouped[own[sourceOf[i]]++] = targetOf[i];
+                       });
     });
 }
 
@@ -198,7 +318,10 @@ void EdgeIndex::groupSparse() {
 void EdgeIndex::findShared(WorkerThreads& threads) {
     if (targets.empty())
         return;
-    const uint32_t largestTarget = largestOf(targets.data(), targets.size(), threads);
+    const uint32_t largestTarget =
+        largestOf(targets.size(), threads, [&](std::size_t first, std::size_t last, auto work) {
+            work(targets.data() + first, last - first);
+        });
     nbSharedBits = std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(targets.size()) + 4096);
     const std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
     const std::size_t nbEdges = targets.size();

@@ -2,7 +2,9 @@
 // slice; the index must be the one a single pass builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeterministicRandom.h"
@@ -59,6 +61,93 @@ TEST(EdgeGrouping, OnThreadsAsInOnePass) {
             for (uint32_t far = 4000000000u; far < 4000000003u; ++far)
                 nbWrong += sliced.isShared(far) != alone.isShared(far);
             EXPECT_EQ(nbWrong, 0) << how;
+        }
+    }
+}
+
+using Edges = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// The reader's way: parts of a few thousand edges read apart, appended in turn, and now and
+// then an edge added to the whole index between two parts, or an empty part.
+void fillInParts(EdgeIndex& whole, const Edges& edges) {
+    DeterministicRandom random(edges.size());
+    for (std::size_t next = 0; next < edges.size();) {
+        const uint32_t draw = random.below(8);
+        if (draw == 0) {
+            whole.add(edges[next].first, edges[next].second);
+            ++next;
+            continue;
+        }
+        EdgeIndex part;
+        part.keepArrivalOrder();
+        const std::size_t end =
+            draw == 1 ? next : std::min(edges.size(), next + 1 + random.below(40000));
+        for (; next < end; ++next)
+            part.add(edges[next].first, edges[next].second);
+        part.appendTo(whole);
+    }
+}
+
+// Differences between two indexes, over the given worlds.
+int nbDifferences(const EdgeIndex& got, const EdgeIndex& expected,
+                  const std::vector<uint32_t>& worlds) {
+    int nbWrong = got.nbEdges() != expected.nbEdges();
+    nbWrong += got.hasDenseIndex() != expected.hasDenseIndex();
+    nbWrong += got.hasSharedWorld() != expected.hasSharedWorld();
+    for (uint32_t world : worlds) {
+        const Successors want = expected.successorsOf(world);
+        const Successors have = got.successorsOf(world);
+        nbWrong += !std::equal(have.begin(), have.end(), want.begin(), want.end());
+        nbWrong += got.isShared(world) != expected.isShared(world);
+    }
+    return nbWrong;
+}
+
+// Edges kept in the parts they came in are grouped, with threads or without, as a single index
+// fed every edge groups them; so are edges in order, indexed part by part as they come.
+TEST(EdgeGrouping, FromPartsAsFromOneIndex) {
+    const std::size_t nbEdges = std::size_t(1) << 20;
+    const uint32_t nbTargets = 1u << 20;
+    const uint32_t farSource = 3000000000u;
+    std::vector<uint32_t> worlds; // every source and target, and the worlds next to them
+    for (uint32_t world = 0; world <= nbTargets; ++world)
+        worlds.push_back(world);
+    for (uint32_t world = farSource; world <= farSource + 1000; ++world)
+        worlds.push_back(world);
+    const struct {
+        const char* name;
+        uint32_t nbSources;   // drawn below this, or in order, two edges each, when 0
+        uint32_t farSources;  // every so many edges, a source beyond the compact range (0: none)
+        uint32_t breakAt;     // in order: from this edge on, sources start again at 0 (0: never)
+    } shapes[] = {
+        {"few sources", 1000, 0, 0},
+        {"many sources", 1u << 19, 0, 0},
+        {"far sources", 5000, 100, 0},
+        {"in order", 0, 0, 0},
+        {"in order, broken midway", 0, 0, 700001},
+    };
+    for (const auto& shape : shapes) {
+        DeterministicRandom random(shape.nbSources + shape.breakAt);
+        Edges edges;
+        for (uint32_t i = 0; i < nbEdges; ++i) {
+            uint32_t source = shape.nbSources == 0 ? i / 2 : random.below(shape.nbSources);
+            if (shape.farSources != 0 && i % shape.farSources == 0)
+                source = farSource + random.below(1000);
+            if (shape.breakAt != 0 && i >= shape.breakAt)
+                source -= shape.breakAt / 2;
+            edges.push_back({source, random.below(nbTargets)});
+        }
+        EdgeIndex one;
+        for (const auto& [source, target] : edges)
+            one.add(source, target);
+        one.finish(0);
+        for (unsigned nbThreads : {0u, 4u}) {
+            EdgeIndex whole;
+            fillInParts(whole, edges);
+            ASSERT_EQ(whole.nbEdges(), edges.size()) << shape.name;
+            whole.finish(nbThreads);
+            EXPECT_EQ(nbDifferences(whole, one, worlds), 0)
+                << shape.name << ", " << nbThreads << " threads";
         }
     }
 }

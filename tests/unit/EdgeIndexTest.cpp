@@ -137,6 +137,110 @@ TEST(EdgeIndex, EdgesFilledApartAndAppendedAreIndexedAsOneIndexWould) {
     }
 }
 
+// How the reader may hand the edges over: a part of n edges filled apart and appended (n > 0),
+// an empty part (0), or n edges added to the whole index itself (-n). The edges the pieces
+// leave go in one last part.
+using Pieces = std::vector<int>;
+
+// Fills an index the way pieces say; after every piece, it counts the edges given so far.
+void fillInPieces(EdgeIndex& whole, const Edges& edges, const Pieces& pieces) {
+    std::size_t next = 0;
+    auto giveTo = [&](EdgeIndex& index, std::size_t count) {
+        for (std::size_t end = std::min(edges.size(), next + count); next < end; ++next)
+            index.add(edges[next].first, edges[next].second);
+    };
+    Pieces all = pieces;
+    all.push_back(int(edges.size()));
+    for (int piece : all) {
+        if (piece < 0) {
+            giveTo(whole, std::size_t(-piece));
+        } else {
+            EdgeIndex apart;
+            apart.keepArrivalOrder();
+            giveTo(apart, std::size_t(piece));
+            apart.appendTo(whole);
+            EXPECT_EQ(apart.nbEdges(), 0u);
+        }
+        EXPECT_EQ(whole.nbEdges(), next) << "after a piece of " << piece;
+    }
+}
+
+void expectSameIndex(const EdgeIndex& got, const EdgeIndex& expected, const Edges& edges,
+                     const std::string& how) {
+    EXPECT_EQ(got.nbEdges(), expected.nbEdges()) << how;
+    EXPECT_EQ(got.hasDenseIndex(), expected.hasDenseIndex()) << how;
+    EXPECT_EQ(got.hasSharedWorld(), expected.hasSharedWorld()) << how;
+    for (const auto& [source, target] : edges) {
+        for (uint32_t world : {source, target, source + 1, target + 1}) {
+            EXPECT_EQ(successors(got, world), successors(expected, world)) << how;
+            EXPECT_EQ(got.isShared(world), expected.isShared(world)) << how;
+        }
+    }
+}
+
+// Edges handed over in pieces, whether the whole index is still in order or gathers them,
+// are indexed as one index fed every edge indexes them.
+TEST(EdgeIndex, EdgesHandedOverInPiecesAreIndexedAsOneIndexWould) {
+    const Edges inOrder = {{0, 1}, {0, 2}, {1, 3}, {1, 3}, {2, 4}, {4, 5}, {4, 6}, {4, 7},
+                           {7, 1}, {8, 8}, {8, 9}, {12, 2}, {13, 0}, {13, 4}};
+    Edges brokenOnce = inOrder; // the order breaks at the edge after the seventh
+    brokenOnce.insert(brokenOnce.begin() + 7, {1, 9});
+    Edges outOfOrder = inOrder;
+    std::shuffle(outOfOrder.begin(), outOfOrder.end(), std::mt19937(3));
+    Edges farSources = outOfOrder; // too far for a dense index
+    farSources.insert(farSources.begin() + 5, {3000000000u, 2});
+    farSources.push_back({4294967295u, 3000000000u});
+    Edges farAfterOrder = inOrder; // in order, but the far source is beyond a dense index
+    farAfterOrder.push_back({100000000, 4});
+    const struct {
+        const char* name;
+        Edges edges;
+    } shapes[] = {{"in order", inOrder},
+                  {"broken once", brokenOnce},
+                  {"out of order", outOfOrder},
+                  {"far sources", farSources},
+                  {"a far source after edges in order", farAfterOrder}};
+    const Pieces ways[] = {
+        {},                         // one part
+        {3, 4, 2, 5},               // parts only
+        {-2, 3, -1, 4, -3, 2},      // parts and edges added between them
+        {0, 0, 5, 0, -1, 0, 3, 0},  // empty parts everywhere
+        {-7, 0, 1, 1, -1, 1},       // edges added first, then parts of one edge
+        {6, -4, 6},                 // the order breaks inside a part or among added edges
+        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, // many parts of one edge
+    };
+    for (const auto& shape : shapes) {
+        EdgeIndex one;
+        for (const auto& [source, target] : shape.edges)
+            one.add(source, target);
+        one.finish();
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            for (unsigned nbThreads : {0u, 4u}) {
+                EdgeIndex whole;
+                fillInPieces(whole, shape.edges, ways[way]);
+                whole.finish(nbThreads);
+                expectSameIndex(whole, one, shape.edges,
+                                std::string(shape.name) + ", way " + std::to_string(way) + ", " +
+                                    std::to_string(nbThreads) + " threads");
+            }
+        }
+    }
+}
+
+// A whole index kept in arrival order from the start gathers every piece too.
+TEST(EdgeIndex, WholeKeptInArrivalOrderGathersThePieces) {
+    const Edges edges = {{0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 0}, {5, 5}};
+    EdgeIndex one;
+    for (const auto& [source, target] : edges)
+        one.add(source, target);
+    one.finish();
+    EdgeIndex whole;
+    whole.keepArrivalOrder();
+    fillInPieces(whole, edges, {2, -1, 0, 2});
+    whole.finish();
+    expectSameIndex(whole, one, edges, "kept in arrival order");
+}
+
 // Blocks read apart one after another, each appended in turn, as the reader joins them.
 TEST(EdgeIndex, ManyIndexesAppendedInTurnKeepTheArrivalOrder) {
     Edges edges;
