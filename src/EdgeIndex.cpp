@@ -5,6 +5,8 @@
 #include <future>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "WorkerThreads.h"
 
 namespace {
@@ -34,6 +36,22 @@ unsigned nbSlicesFor(std::size_t nbEdges, std::size_t nbThreads, std::size_t byt
     return unsigned(std::max<std::size_t>(
         1, std::min<std::size_t>({nbThreads + 1, nbEdges / minimalEdgesPerSlice,
                                   2 * nbEdges / std::max<std::size_t>(1, bytesPerSlice)})));
+}
+
+// The targets land all over the grouped array: pages of 2 MiB instead of 4 KiB fault in far
+// fewer times, and far fewer of them are to be translated. Only whole large pages inside the
+// array are asked for, and the system may refuse them.
+void askForLargePages(void* begin, std::size_t nbBytes) {
+#ifdef MADV_HUGEPAGE
+    const uintptr_t large = uintptr_t(1) << 21;
+    const uintptr_t from = (uintptr_t(begin) + large - 1) & ~(large - 1);
+    const uintptr_t to = (uintptr_t(begin) + nbBytes) & ~(large - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)begin;
+    (void)nbBytes;
+#endif
 }
 
 // Calls work(sourceOf, targetOf, count) on each stretch of the edges first to last that lies
@@ -223,6 +241,7 @@ void EdgeIndex::groupCompact(uint32_t largestSource, const std::vector<std::size
     // Every place is written once: its pages are first touched where the targets land, on
     // the threads when there are some.
     uint32_t* place = grouped.appendUninitialized(nbEdges);
+    askForLargePages(place, nbEdges * sizeof(uint32_t));
     // Slices of the edges are counted and placed on threads when a count for every slice and
     // world costs little beside the edges themselves.
     const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 8 * nbWorlds);
@@ -333,10 +352,14 @@ void EdgeIndex::findShared(WorkerThreads& threads) {
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* seen = bits + 2 * nbWords * slice;
         uint64_t* again = seen + nbWords;
-        for (std::size_t i = nbEdges * slice / nbSlices; i < nbEdges * (slice + 1) / nbSlices;
-             ++i) {
-            const uint32_t target = targets[i];
-            if (target < nbSharedBits) {
+        // Bounds and tables in locals: what the loop stores could otherwise alias them, and
+        // they would be read, or the bound divided, again on every edge.
+        const uint32_t* targetOf = targets.data();
+        const uint64_t nbBits = nbSharedBits;
+        const std::size_t last = nbEdges * (slice + 1) / nbSlices;
+        for (std::size_t i = nbEdges * slice / nbSlices; i < last; ++i) {
+            const uint32_t target = targetOf[i];
+            if (target < nbBits) {
                 const uint64_t bit = uint64_t(1) << (target & 63);
                 again[target >> 6] |= seen[target >> 6] & bit;
                 seen[target >> 6] |= bit;
