@@ -132,7 +132,7 @@ void EdgeIndex::appendTo(EdgeIndex& whole) {
         whole.keepAsSegment(whole.sources, whole.targets); // edges added since come first
         whole.keepAsSegment(sources, targets);
         nbEdgesHandedOver = nbOwn;
-    } else if (nbIndexed < nbOwn) { // the order broke here: the rest are few, and copied
+    } else if (nbIndexed < nbOwn) { // the order broke inside this index: the rest is copied
         const std::size_t nbLeft = nbOwn - nbIndexed;
         std::memcpy(whole.sources.appendUninitialized(nbLeft), sources.data() + nbIndexed,
                     nbLeft * sizeof(uint32_t));
