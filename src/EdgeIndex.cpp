@@ -302,12 +302,20 @@ void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices,
     begin[nbWorlds] = next;
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        forEachStretch(segments, firsts, sliceBegin(slice), sliceBegin(slice + 1),
+        const std::size_t first = sliceBegin(slice), last = sliceBegin(slice + 1);
+        forEachStretch(segments, firsts, first, last,
                        [own, grouped](const uint32_t* sourceOf, const uint32_t* targetOf,
                                       std::size_t nbOwn) {
                            for (std::size_t i = 0; i < nbOwn; ++i)
                                grouped[own[sourceOf[i]]++] = targetOf[i];
                        });
+        // The segments no other slice reads are handed back here, on every thread at once.
+        for (std::size_t segment = 0; segment < segments.size(); ++segment)
+            if (firsts[segment] >= first && firsts[segment + 1] <= last &&
+                firsts[segment] < firsts[segment + 1]) {
+                segments[segment].sources.release();
+                segments[segment].targets.release();
+            }
     });
 }
 
