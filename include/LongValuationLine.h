@@ -13,8 +13,9 @@ class LongValuationLine {
     static constexpr std::size_t minimalBytes = std::size_t(1) << 20;
 
     // Stores the literals of the line from text (just after its 'v') to end (its line feed) as
-    // the next world, reading on nbThreads threads besides this one. Returns true: the line
-    // may hold a status text, which the caller looks for.
+    // the next world, reading on nbThreads threads besides this one. Returns false, storing
+    // nothing, when there is no memory for the pieces (the line is then read in one pass).
+    // The line may hold a status text: the caller looks for it.
     static bool read(const char* text, const char* end, Valuations& valuations,
                      unsigned nbThreads);
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <new>
 #include <vector>
 
 #include "GrowingArray.h"
@@ -58,7 +59,12 @@ bool LongValuationLine::read(const char* text, const char* end, Valuations& valu
     for (std::size_t piece = 0; piece < nbPieces; ++piece)
         firsts.push_back(firsts.back() + std::size_t(cuts[piece + 1] - cuts[piece]) / 2 + 1);
     GrowingArray<int32_t> literals;
-    int32_t* all = literals.appendUninitialized(firsts.back());
+    int32_t* all;
+    try {
+        all = literals.appendUninitialized(firsts.back());
+    } catch (const std::bad_alloc&) { // under a memory limit, perhaps
+        return false;
+    }
     std::vector<int32_t*> ends(nbPieces);
     auto read = [&](std::size_t piece) {
         ends[piece] = readPiece(cuts[piece], cuts[piece + 1], end, all + firsts[piece]);

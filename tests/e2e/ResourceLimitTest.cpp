@@ -128,6 +128,21 @@ TEST(UnderLimit, AFormulaThatCannotFitEndsWithTheOutOfMemoryStatus) {
     expectOutcome(result, "", "modalcheck: out of memory while reading the formula\n", 4);
 }
 
+// A valuation line of a million literals is read in pieces on several threads when there is
+// memory for them; under a limit that leaves none, it is read in one pass, with the same verdict.
+TEST(UnderLimit, ALongValuationLineIsReadInOnePassWhenThePiecesCannotFit) {
+    SKIP_UNDER_SANITIZERS();
+    std::string line = "v";
+    for (int variable = 1; variable <= 1000000; ++variable)
+        line += (variable % 2 == 0 ? " -" : " ") + std::to_string(variable);
+    const TemporaryFile problem("p1 & ~p1000000");
+    const TemporaryFile solution("s SATISFIABLE\nv 1000000 1\n" + line + " 0\n");
+    for (const Stdin& input : {Stdin{Stdin::File, solution.path()},
+                               throughPipe(Stdin{Stdin::File, solution.path()})})
+        expectOutcome(runProgram({problem.path()}, input, 36 * mebibyte), "OK 1\n", "", 0,
+                      input.kind == Stdin::File ? "from a file" : "through a pipe");
+}
+
 // The evaluation keeps a result for each kept node at each world reached twice: here 2000
 // boxes, each kept at 20000 such worlds, far more than the limit and than the input's text.
 TEST(UnderLimit, AnEvaluationThatCannotFitEndsWithTheOutOfMemoryStatus) {
