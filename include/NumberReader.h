@@ -35,30 +35,42 @@ class NumberReader {
     }
 
     // The common case of the same rule at once: a number written as an optional minus and one
-    // to seven digits, converted from one 8-byte word without a loop over its digits. The 8
-    // bytes after the minus must be readable, whatever they hold. Gives the byte after the
-    // digits, or nullptr when the number has another shape (then read() applies).
-    static const char* readShort(const char* text, uint32_t& magnitude, bool& negative) {
+    // to seven digits, converted from one 8-byte word without a loop over its digits. The 9
+    // bytes from text must be readable, whatever they hold. Gives the byte after the digits,
+    // or nullptr when the number has another shape (then read() applies); next is that byte.
+    static const char* readShort(const char* text, uint32_t& magnitude, bool& negative,
+                                 char& next) {
+        // Both words are loaded before the sign is known, so that neither waits for it.
+        uint64_t unsigned_, signed_;
+        std::memcpy(&unsigned_, text, sizeof unsigned_);
+        std::memcpy(&signed_, text + 1, sizeof signed_);
         negative = *text == '-';
-        const char* digits = text + int(negative);
-        uint64_t word;
-        std::memcpy(&word, digits, sizeof word);
+        uint64_t word = negative ? signed_ : unsigned_;
         if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
             word = __builtin_bswap64(word);
         uint64_t values = word ^ 0x3030303030303030u; // a digit byte becomes its value 0 to 9
-        const uint64_t nonDigits =
-            (((values & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | values) & 0x8080808080808080u;
-        // The first other byte's top bit is bit 8 * nbDigits + 7.
-        const unsigned stop = nonDigits == 0 ? 64 : unsigned(__builtin_ctzll(nonDigits));
-        if (stop < 15 || stop == 64)
+        // Only the first byte that is not a digit is sought: a carry out of a byte above 0x89
+        // reaches only bytes after it.
+        const uint64_t nonDigits = ((values + 0x7676767676767676u) | values) & 0x8080808080808080u;
+        // No digit first, or eight digits and more, is another shape. Otherwise the first other
+        // byte's top bit is bit 8 * nbDigits + 7.
+        if (nonDigits == 0 || (nonDigits & 0x80) != 0)
             return nullptr;
+        const unsigned stop = unsigned(__builtin_ctzll(nonDigits));
+        next = char(word >> (stop & 56));
         // Shifting the digits to the top of the word leaves the first one most significant;
-        // pairs of digits, then of pairs, then of fours are combined at once.
+        // each product adds every lane, times its weight, to the lane after it, so that pairs
+        // of digits, then of pairs, then of fours are combined at once.
         values <<= 71 - stop;
-        values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
-        values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
-        magnitude = uint32_t(values * 10000 + (values >> 32));
-        return digits + stop / 8;
+        values = (values * (10 << 8 | 1)) >> 8 & 0x00FF00FF00FF00FFu;
+        values = (values * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFFu;
+        magnitude = uint32_t((values * (uint64_t(10000) << 32 | 1)) >> 32);
+        return text + int(negative) + stop / 8;
+    }
+
+    static const char* readShort(const char* text, uint32_t& magnitude, bool& negative) {
+        char next;
+        return readShort(text, magnitude, negative, next);
     }
 
   private:

@@ -9,11 +9,11 @@
 // Reads one valuation line into the next world of the valuations: every token is a literal
 // read by the number rule, and a literal reading as 0 stores nothing. The tokens of a block of
 // 64 bytes are found at once from where its spaces stand, so that the work on one token never
-// waits for the one before it. Each literal is first compared with the variable expected next
-// in a line listing the variables from 1 on in order, as solvers write them: a match needs no
-// conversion and moves the expectation on. Any other literal is converted, and the expectation
-// stays: finding its place in the expected text again would cost more than the conversion.
-// The text goes as far as earlier lines went in order: the first line of a model is converted.
+// waits for the one before it. The literals are first compared with the variables in order
+// from 1 on, as solvers write them: a match needs no conversion. From the first literal that is
+// not the one expected on, the rest of the line is converted: the later ones seldom match.
+// The text compared with goes as far as earlier lines stored variables: the first line of a
+// model is converted.
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
@@ -24,7 +24,7 @@ class ValuationReader {
 
   private:
     ExpectedLiterals expected;
-    uint32_t nbInOrder = 0; // how far the lines read so far have gone in order
+    uint32_t nbInOrder = 0; // how far the text is to go: the largest variable stored so far
 };
 
 #endif

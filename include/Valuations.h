@@ -19,7 +19,8 @@ class Valuations {
     void expectVariables(uint32_t nbVariables); // the dense run a world starts with, at most
 
     // The dense run of the world being stored, one byte per variable (+1, -1, or 0 for no
-    // value), held by the reader while it reads the line.
+    // value), held by the reader while it reads the line: run[v] for variable v from 1 to
+    // nbRun. run[0] takes what a literal 0 stores, so that storing needs no test for it.
     struct OpenWorld {
         int8_t* run;
         uint32_t nbRun;
@@ -30,10 +31,11 @@ class Valuations {
 
     // Gives variable (at least 1) a value in the open world; a later value overrides.
     void set(const OpenWorld& world, uint32_t variable, bool negative) {
+        const int sign = 1 - 2 * int(negative); // by product: a choice would be mispredicted
         if (variable <= world.nbRun)
-            world.run[variable - 1] = int8_t(1 - 2 * int(negative));
+            world.run[variable] = int8_t(sign);
         else
-            beyond.push(negative ? -int32_t(variable) : int32_t(variable));
+            beyond.push(sign * int32_t(variable));
     }
 
     // Closes the open world; no variable above largestInRun has a value in its run.
@@ -68,7 +70,9 @@ class Valuations {
     struct Release {
         void operator()(int8_t* bytes) const { std::free(bytes); }
     };
-    std::unique_ptr<int8_t, Release> open; // the run of the open world, zero bytes after it
+    // The run of the open world from its byte leadBytes on, zero bytes after it.
+    static constexpr std::size_t leadBytes = 64;
+    std::unique_ptr<int8_t, Release> open;
     std::size_t nbOpenBytes = 0;
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     GrowingArray<int32_t> sorted; // scratch for a sparse run

@@ -13,6 +13,35 @@ __attribute__((noinline)) int32_t readByRule(const char* token, const char* end)
     return NumberReader::read(token, end);
 }
 
+// The tokens of a line in turn. Those of a block of 64 bytes are found at once from where its
+// spaces stand, so that the work on one token never waits for the one before it.
+class Tokens {
+  public:
+    Tokens(const char* text, const char* end) : block(text - ByteMask::blockBytes), end(end) {}
+
+    // Gives the next token's first byte, or nullptr after the last.
+    const char* next() {
+        while (starts == 0) {
+            block += ByteMask::blockBytes;
+            if (block >= end)
+                return nullptr;
+            const uint64_t spaces = ByteMask::of(block, ' ');
+            const std::size_t left = std::min<std::size_t>(std::size_t(end - block), 64);
+            starts = ~spaces & (spaces << 1 | afterSpace) & ~uint64_t(0) >> (64 - left);
+            afterSpace = spaces >> 63;
+        }
+        const char* token = block + unsigned(__builtin_ctzll(starts));
+        starts &= starts - 1;
+        return token;
+    }
+
+  private:
+    const char* block;
+    const char* const end;
+    uint64_t starts = 0;     // of the tokens of the block not given yet
+    uint64_t afterSpace = 1; // the line's first byte separates like a space
+};
+
 } // namespace
 
 // The values, the largest variable and the line's shape stay in locals: stores of single bytes
@@ -22,59 +51,54 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     expected.extendTo(nbInOrder);
     int8_t* const run = world.run;
     const uint32_t nbRun = world.nbRun;
-    uint32_t largest = 0; // of the variables stored in the run
-    bool unusual = false;
     // Literals of up to 7 digits are compared, as far as the text goes: it grows only as far as
-    // lines in order have gone, so that its size follows the answer's.
+    // lines have stored variables, so that its size follows the answer's.
     const uint32_t comparableLimit = nbRun < 9999999 ? nbRun : 9999999;
-    const char* wanted = expected.text();
-    uint32_t nbComparable = std::min(comparableLimit, expected.lastVariable());
+    Tokens tokens(text, end);
+    const char* token = tokens.next();
     ExpectedLiterals::Cursor cursor; // the variable the next literal is expected to be
-    uint64_t afterSpace = 1;         // the line's first byte separates like a space
-    for (const char* block = text; block < end; block += ByteMask::blockBytes) {
-        const uint64_t spaces = ByteMask::of(block, ' ');
-        const std::size_t left = std::size_t(end - block);
-        const uint64_t inLine = left >= 64 ? ~uint64_t(0) : (uint64_t(1) << left) - 1;
-        uint64_t starts = ~spaces & (spaces << 1 | afterSpace) & inLine;
-        afterSpace = spaces >> 63;
-        for (; starts != 0; starts &= starts - 1) {
-            const char* token = block + __builtin_ctzll(starts);
-            bool negative = *token == '-';
-            if (cursor.variable <= nbComparable &&
-                ExpectedLiterals::matches(wanted, token + int(negative), cursor)) {
-                run[cursor.variable - 1] = int8_t(1 - 2 * int(negative));
-                cursor.advance();
-                continue;
-            }
-            uint32_t variable;
-            const char* after = NumberReader::readShort(token, variable, negative);
-            if (after != nullptr) {
-                // The usual token ends at a space, at the line feed, or at a CR just before it.
-                unusual |= *after != ' ' && after != end && (*after != '\r' || after + 1 != end);
-            } else {
-                const int32_t literal = readByRule(token, end);
-                negative = literal < 0;
-                variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
-                unusual = true;
-            }
-            // Past the text, the cursor follows the line in order, for the next line's text.
-            if (variable == cursor.variable && cursor.variable > nbComparable &&
-                variable <= comparableLimit)
-                cursor.advance();
-            if (variable - 1 < nbRun) {
-                run[variable - 1] = int8_t(1 - 2 * int(negative));
-                largest = variable > largest ? variable : largest;
-            } else if (variable != 0) {
-                valuations.set(world, variable, negative);
-            }
+    {
+        const char* const wanted = expected.text();
+        const uint32_t nbComparable = std::min(comparableLimit, expected.lastVariable());
+        for (; token != nullptr && cursor.variable <= nbComparable; token = tokens.next()) {
+            const bool negative = *token == '-';
+            if (!ExpectedLiterals::matches(wanted, token + int(negative), cursor))
+                break;
+            run[cursor.variable] = int8_t(-int(negative) | 1);
+            cursor.advance();
         }
     }
-    // The literals compared were the variables from 1 to the cursor's. The text grows only as
-    // far as a line has gone in order, and only when another line comes: making it costs more
-    // than converting, unless lines after compare with it.
-    largest = cursor.variable - 1 > largest ? cursor.variable - 1 : largest;
-    if (cursor.variable - 1 > nbComparable)
-        nbInOrder = std::min(comparableLimit, cursor.variable - 1);
+    // Once a literal is not the one expected, the later ones seldom are: they are converted.
+    uint32_t largest = cursor.variable - 1; // of the variables stored in the run
+    uint32_t nbUnspaced = 0;     // tokens that no space follows, those by the rule twice
+    const char* lastAfter = end; // the byte after the last token converted
+    for (; token != nullptr; token = tokens.next()) {
+        uint32_t variable;
+        bool negative;
+        char next;
+        const char* after = NumberReader::readShort(token, variable, negative, next);
+        if (after != nullptr) {
+            nbUnspaced += next != ' ';
+            lastAfter = after;
+        } else {
+            const int32_t literal = readByRule(token, end);
+            negative = literal < 0;
+            variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
+            nbUnspaced += 2;
+        }
+        if (variable <= nbRun) {
+            run[variable] = int8_t(-int(negative) | 1);
+            largest = variable > largest ? variable : largest;
+        } else {
+            valuations.set(world, variable, negative);
+        }
+    }
+    // The text grows only when another line comes: making it costs more than converting,
+    // unless lines after compare with it.
+    nbInOrder = std::max(nbInOrder, std::min(comparableLimit, largest));
     valuations.endWorld(world, largest);
-    return unusual;
+    // The usual line has a space after every token but the last, which ends at the line feed
+    // or at a CR just before it.
+    const bool endsLine = lastAfter == end || (lastAfter + 1 == end && *lastAfter == '\r');
+    return nbUnspaced > 1 || (nbUnspaced == 1 && !endsLine);
 }

@@ -35,33 +35,35 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
     denseLimit = 2 * uint64_t(nbLineBytes) + 64;
     uint32_t nbRun = uint32_t(std::min(uint64_t(nbExpected), denseLimit));
     openRunAtLeast(nbRun);
-    return OpenWorld{open.get(), nbRun};
+    return OpenWorld{open.get() + leadBytes - 1, nbRun};
 }
 
 void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
     uint32_t largest = largestInRun;
     if (beyond.empty()) {
-        closeDense(world.run, largest);
+        closeDense(world.run + 1, largest);
         return;
     }
-    for (std::size_t i = 0; i < beyond.size(); ++i)
-        largest = std::max(largest, magnitude(beyond[i]));
+    const int32_t* const last = beyond.data() + beyond.size();
+    for (const int32_t* literal = beyond.data(); literal != last; ++literal)
+        largest = std::max(largest, magnitude(*literal));
     if (largest <= denseLimit) {
         openRunAtLeast(largest);
-        int8_t* run = open.get();
+        int8_t* run = open.get() + leadBytes;
         for (std::size_t i = 0; i < beyond.size(); ++i)
             run[magnitude(beyond[i]) - 1] = beyond[i] < 0 ? -1 : 1;
         closeDense(run, largest);
     } else {
-        closeSparse(world.run, largestInRun);
+        closeSparse(world.run + 1, largestInRun);
     }
     beyond.truncate(0);
 }
 
-// The open run is zero between worlds: it only grows, with zeros. It starts a page, so that
-// the wide stores of a short run never straddle two pages, which costs them dearly.
+// The open run is zero between worlds: it only grows, with zeros. It lies at the start of a
+// page, after its lead, so that the wide stores of a short run never straddle two pages,
+// which costs them dearly.
 void Valuations::openRunAtLeast(uint32_t nbVariables) {
-    const std::size_t wanted = std::size_t(nbVariables) + packedBytes;
+    const std::size_t wanted = leadBytes + std::size_t(nbVariables) + packedBytes;
     if (wanted <= nbOpenBytes)
         return;
     constexpr std::size_t pageBytes = 4096;
@@ -114,37 +116,48 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     }
     int32_t* first = beyond.data();
     int32_t* last = first + beyond.size();
-    const bool sorting = sorted.size() + beyond.size() > nbUnsortedRecords;
-    if (!sorting) {
+    const std::size_t nbRecords = sorted.size() + beyond.size();
+    if (nbRecords <= nbUnsortedRecords) {
         // Few records are kept in line order, each but the last of a variable dropped: a
-        // search by halving would not pay, and a variable seldom comes twice.
-        for (const int32_t* literal = first; literal != last; ++literal) {
+        // search by halving would not pay, and a variable seldom comes twice. They go straight
+        // into the arena, which gives back the room of those dropped.
+        const std::size_t base = arena.size();
+        int8_t* packed = arena.appendUninitialized(nbRecords * sizeof(int32_t));
+        if (!sorted.empty())
+            std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
+        std::size_t nbKept = sorted.size();
+        const std::size_t nbBeyond = beyond.size();
+        uint32_t magnitudes[nbUnsortedRecords];
+        for (std::size_t at = 0; at < nbBeyond; ++at)
+            magnitudes[at] = magnitude(first[at]);
+        for (std::size_t at = 0; at < nbBeyond; ++at) {
             bool later = false;
-            for (const int32_t* other = literal + 1; other != last; ++other)
-                later |= magnitude(*other) == magnitude(*literal);
-            if (!later)
-                sorted.push(*literal);
+            for (std::size_t other = at + 1; other < nbBeyond; ++other)
+                later |= magnitudes[other] == magnitudes[at];
+            std::memcpy(packed + nbKept * sizeof(int32_t), first + at, sizeof(int32_t));
+            nbKept += !later;
         }
-    } else if (beyond.size() <= 64) {
-        for (int32_t* next = first + 1; next < last; ++next) {
-            const int32_t literal = *next;
-            int32_t* place = next;
-            for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
-                *place = place[-1];
-            *place = literal;
-        }
+        arena.truncate(base + nbKept * sizeof(int32_t));
     } else {
-        std::stable_sort(first, last, [](int32_t left, int32_t right) {
-            return magnitude(left) < magnitude(right);
-        });
-    }
-    if (sorting)
+        if (beyond.size() <= 64) {
+            for (int32_t* next = first + 1; next < last; ++next) {
+                const int32_t literal = *next;
+                int32_t* place = next;
+                for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
+                    *place = place[-1];
+                *place = literal;
+            }
+        } else {
+            std::stable_sort(first, last, [](int32_t left, int32_t right) {
+                return magnitude(left) < magnitude(right);
+            });
+        }
         for (int32_t* literal = first; literal != last; ++literal)
             if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
                 sorted.push(*literal);
-    int8_t* packed = arena.appendUninitialized(sorted.size() * sizeof(int32_t));
-    if (!sorted.empty())
+        int8_t* packed = arena.appendUninitialized(sorted.size() * sizeof(int32_t));
         std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
+    }
     starts.back() |= sparseFlag;
     starts.push(arena.size());
 }

@@ -62,6 +62,58 @@ TEST(NumberReader, StopsAtTheEndGiven) {
     EXPECT_EQ(NumberReader::read(empty, text.data()), 0);
 }
 
+// The short reading gives what the rule gives for every number of its shape, and the byte
+// after the digits, and refuses every other shape, whatever follows the number.
+TEST(NumberReader, ReadsShortNumbersAsTheRuleSays) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"0", true},          {"7", true},          {"-7", true},         {"42", true},
+        {"-1234567", true},   {"9999999", true},    {"0000001", true},    {"-0", true},
+        {"12345678", false},  {"-12345678", false}, {"", false},          {"-", false},
+        {"--5", false},       {"+5", false},        {"x5", false},        {"\t5", false},
+        {"-\r", false},       {" 5", false},
+    };
+    // What may follow: a space, a line end, any byte, bytes that carry or borrow in a word.
+    const std::string after[] = {" ", "\n", "\r\n", "x", "-", "/", ":", "\x80", "\xba",
+                                 "\xff", std::string(1, '\0'), "\xff" "9", " 12345678"};
+    for (const auto& [number, isShort] : cases)
+        for (const std::string& follower : after) {
+            const std::string text = number + follower + std::string(16, '9');
+            uint32_t magnitude = 0;
+            bool negative = false;
+            char next = 0;
+            const char* got = NumberReader::readShort(text.data(), magnitude, negative, next);
+            if (!isShort) {
+                EXPECT_EQ(got, nullptr) << testing::PrintToString(text);
+                continue;
+            }
+            const char* at = text.data();
+            const int32_t value = NumberReader::read(at, text.data() + number.size());
+            ASSERT_NE(got, nullptr) << testing::PrintToString(text);
+            EXPECT_EQ(got, text.data() + number.size()) << testing::PrintToString(text);
+            EXPECT_EQ(next, follower[0]) << testing::PrintToString(text);
+            EXPECT_EQ(negative, number[0] == '-') << testing::PrintToString(text);
+            EXPECT_EQ(negative ? -int64_t(magnitude) : int64_t(magnitude), value)
+                << testing::PrintToString(text);
+        }
+}
+
+// Every magnitude of one to seven digits, a few around each power of ten.
+TEST(NumberReader, ReadsEveryLengthOfShortNumber) {
+    for (uint32_t power = 1; power <= 1000000; power *= 10)
+        for (uint32_t magnitude : {power - 1, power, power + 1, 9 * power + power - 1}) {
+            for (const std::string& sign : {""s, "-"s}) {
+                const std::string text = sign + std::to_string(magnitude) + " 99999999";
+                uint32_t got = 0;
+                bool negative = false;
+                const char* after = NumberReader::readShort(text.data(), got, negative);
+                ASSERT_NE(after, nullptr) << text;
+                EXPECT_EQ(got, magnitude) << text;
+                EXPECT_EQ(negative, !sign.empty()) << text;
+                EXPECT_EQ(*after, ' ') << text;
+            }
+        }
+}
+
 std::vector<std::string> tokensOf(const std::string& line) {
     LineTokens tokens(line.data(), line.data() + line.size());
     std::vector<std::string> found;

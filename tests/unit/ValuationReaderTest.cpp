@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ModelText.h"
 #include "SolutionInput.h"
@@ -201,6 +202,51 @@ TEST(ValuationReader, ReadsASignAloneAtTheEndAsNothing) {
     }
 }
 
+// Lines read one after another by one reader, each world checked against the rule: the lines
+// after the first are compared with the variables in order as far as earlier lines went.
+void expectLinesSameAsRule(const std::vector<std::string>& lines, uint32_t nbExpected) {
+    Valuations valuations;
+    valuations.expectVariables(nbExpected);
+    ValuationReader reader;
+    for (const std::string& line : lines)
+        readAsInput(reader, line, valuations);
+    ASSERT_EQ(valuations.nbStoredWorlds(), lines.size());
+    for (std::size_t world = 0; world < lines.size(); ++world) {
+        const std::map<uint32_t, int> expected = literalsByRule(lines[world].substr(1));
+        int nbWrong = 0;
+        for (int32_t variable = 1; variable <= 200; ++variable) {
+            const auto found = expected.find(uint32_t(variable));
+            nbWrong += valuations.valueOf(world, variable) != (found == expected.end() ? 0 : found->second);
+        }
+        EXPECT_EQ(nbWrong, 0) << "line: " << testing::PrintToString(lines[world]);
+    }
+}
+
+// Where a line leaves the order of the variables, and whether it comes back to it.
+TEST(ValuationReader, ReadsLinesThatLeaveTheOrderAnywhere) {
+    const char* const inOrder = "v 1 -2 3 -4 5 -6 7 -8 9 -10 11 -12 0\n";
+    const std::vector<std::string> lines = {
+        "v 1 2 4 3 5 6 0\n",        // leaves the order, then comes back to it
+        "v 2 3 4 5 0\n",            // a gap at the first literal
+        "v -1 2 4 4 -4 3 -3 0\n",   // repeated variables after a gap
+        "v 1 1 -1 2 -2 3 0\n",      // repeated variables in order
+        "v 1 2 3 5 6 7 8 9 10 11 12 13 14 0\r\n", // a gap, then beyond the text
+        "v 1 2 3 4 5 6 7 8 9 10 11 12\n",           // no closing 0
+        "v 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n", // beyond the text, in order
+        "v 1 2 3 12 11 10 9 0 8 7 6 5 4\n",         // a 0 within the line
+        "v 12 1 2 3 4 5 6 7 8 9 10 11 0\n",
+        "v 1 2 3 -4 -00005 6 0\n",  // leading zeros where the next variable is expected
+        "v 1 2 3 40 5 6 0\n",       // a digit more
+        "v 1 2 3 4 5 6 7 8 9 1 11 0\n", // a digit less
+        "v 1 -2 3 -4 5\n",          // shorter than the text
+    };
+    for (const std::string& line : lines) {
+        expectLinesSameAsRule({inOrder, line, inOrder, line, line}, 20);
+        expectLinesSameAsRule({line, line, inOrder, line}, 200);
+    }
+    expectLinesSameAsRule(lines, 20);
+}
+
 TEST(ValuationReader, ReadsAnEmptyLine) {
     for (const char* line : {"v", "v\n", "v \n", "v    "}) {
         Valuations valuations;
@@ -223,16 +269,25 @@ TEST(ValuationReader, TellsWhetherALineMayHoldAStatusText) {
         {"v  1   2 \n", false},     {"v 1 s SATISFIABLE\n", true}, {"v 1 2s\n", true},
         {"v 1 +2\n", true},         {"v 1 \t2\n", true},          {"v 12345678 1\n", true},
         {"v 1\r 2\n", true},        {"v 1 --2\n", true},           {"v 1 2 \r\n", true},
+        {"v 1x 2 \n", true},        {"v 1 2 3x \n", true},         {"v 5\r\r\n", true},
+        {"v 5\r7\r\n", true},       {"v 1 2 3 4\r 5\n", true},      {"v 1 2 3 -4 0\r\n", false},
+        {"v 1 2 3 4 5 6 \n", false}, {"v 1 2 3 4 5 6 7\n", false},  {"v 1 2 3-4\n", true},
+        {"v -1234567 1\n", false},  {"v 1 2 3 4 5 6x\n", true},
     };
-    for (const auto& [line, mayHold] : lines) {
-        std::string text = std::string(line) + std::string(SolutionInput::readableAfter, ' ');
-        Valuations valuations;
-        valuations.expectVariables(3);
-        ValuationReader reader;
-        const std::size_t end = std::string(line).size() - 1;
-        EXPECT_EQ(reader.readLine(text.data() + 1, text.data() + end, valuations), mayHold)
-            << testing::PrintToString(std::string(line));
-    }
+    // Each line is read first, and again after a line in order, which it is compared with.
+    const std::string inOrder = "v 1 2 3 4 5 6\n" + std::string(SolutionInput::readableAfter, ' ');
+    for (const auto& [line, mayHold] : lines)
+        for (bool afterOrder : {false, true}) {
+            std::string text = std::string(line) + std::string(SolutionInput::readableAfter, ' ');
+            Valuations valuations;
+            valuations.expectVariables(6);
+            ValuationReader reader;
+            if (afterOrder)
+                reader.readLine(inOrder.data() + 1, inOrder.data() + 13, valuations);
+            const std::size_t end = std::string(line).size() - 1;
+            EXPECT_EQ(reader.readLine(text.data() + 1, text.data() + end, valuations), mayHold)
+                << testing::PrintToString(std::string(line)) << afterOrder;
+        }
 }
 
 } // namespace
