@@ -12,8 +12,8 @@
 // waits for the one before it. The literals are first compared with the variables in order
 // from 1 on, as solvers write them: a match needs no conversion. From the first literal that is
 // not the one expected on, the rest of the line is converted: the later ones seldom match.
-// The text compared with goes as far as earlier lines stored variables: the first line of a
-// model is converted.
+// The text compared with goes as far as earlier lines went in order: the first line of a model
+// is converted.
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
@@ -24,7 +24,7 @@ class ValuationReader {
 
   private:
     ExpectedLiterals expected;
-    uint32_t nbInOrder = 0; // how far the text is to go: the largest variable stored so far
+    uint32_t nbToCompare = 0; // how far the text is to go: as far as lines went in order
 };
 
 #endif

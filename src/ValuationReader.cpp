@@ -48,11 +48,11 @@ class Tokens {
 // into the run could otherwise alias them and force them back to memory at every literal.
 bool ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
-    expected.extendTo(nbInOrder);
+    expected.extendTo(nbToCompare);
     int8_t* const run = world.run;
     const uint32_t nbRun = world.nbRun;
     // Literals of up to 7 digits are compared, as far as the text goes: it grows only as far as
-    // lines have stored variables, so that its size follows the answer's.
+    // lines have gone in order, so that its size follows the answer's.
     const uint32_t comparableLimit = nbRun < 9999999 ? nbRun : 9999999;
     Tokens tokens(text, end);
     const char* token = tokens.next();
@@ -70,6 +70,7 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     }
     // Once a literal is not the one expected, the later ones seldom are: they are converted.
     uint32_t largest = cursor.variable - 1; // of the variables stored in the run
+    uint32_t nextInOrder = cursor.variable; // how far the line goes on in order, for the text
     uint32_t nbUnspaced = 0;     // tokens that no space follows, those by the rule twice
     const char* lastAfter = end; // the byte after the last token converted
     for (; token != nullptr; token = tokens.next()) {
@@ -86,6 +87,7 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
             variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
             nbUnspaced += 2;
         }
+        nextInOrder += variable == nextInOrder;
         if (variable <= nbRun) {
             run[variable] = int8_t(-int(negative) | 1);
             largest = variable > largest ? variable : largest;
@@ -95,7 +97,7 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     }
     // The text grows only when another line comes: making it costs more than converting,
     // unless lines after compare with it.
-    nbInOrder = std::max(nbInOrder, std::min(comparableLimit, largest));
+    nbToCompare = std::max(nbToCompare, std::min(comparableLimit, nextInOrder - 1));
     valuations.endWorld(world, largest);
     // The usual line has a space after every token but the last, which ends at the line feed
     // or at a CR just before it.
