@@ -85,10 +85,10 @@ bool LongValuationLine::read(const char* text, const char* end, Valuations& valu
             const int32_t literal = *at;
             const bool negative = literal < 0;
             const uint32_t variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
-            if (variable - 1 < world.nbRun) {
-                world.run[variable - 1] = int8_t(1 - 2 * int(negative));
+            if (variable <= world.nbRun) { // a literal 0 lands in run[0], which keeps nothing
+                world.run[variable] = int8_t(-int(negative) | 1);
                 largest = variable > largest ? variable : largest;
-            } else if (variable != 0) {
+            } else {
                 valuations.set(world, variable, negative);
             }
         }
