@@ -450,9 +450,8 @@ bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
         unsigned nbTaken;
         ~GiveBack() { spare += nbTaken; }
     } giveBack{*spareThreads, nbTaken};
-    if (LongValuationLine::read(text + 1, lineEnd, model.valuations, nbTaken))
-        return true; // the caller looks for a status text
-    return valuationReader.readLine(text + 1, lineEnd, model.valuations);
+    LongValuationLine::read(text + 1, lineEnd, model.valuations, nbTaken);
+    return true; // the caller looks for a status text
 }
 
 // The usual edge line, "v r wSOURCE wTARGET": a one-byte first token, then ends written as one

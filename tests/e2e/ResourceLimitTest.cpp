@@ -128,9 +128,9 @@ TEST(UnderLimit, AFormulaThatCannotFitEndsWithTheOutOfMemoryStatus) {
     expectOutcome(result, "", "modalcheck: out of memory while reading the formula\n", 4);
 }
 
-// A valuation line of a million literals is read in pieces on several threads when there is
-// memory for them; under a limit that leaves none, it is read in one pass, with the same verdict.
-TEST(UnderLimit, ALongValuationLineIsReadInOnePassWhenThePiecesCannotFit) {
+// A valuation line of a million literals, read in pieces on several threads, needs no memory
+// beyond what one pass needs: a limit one pass fits in gives the same verdict.
+TEST(UnderLimit, ALongValuationLineIsReadUnderATightLimit) {
     SKIP_UNDER_SANITIZERS();
     std::string line = "v";
     for (int variable = 1; variable <= 1000000; ++variable)
