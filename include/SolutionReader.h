@@ -96,7 +96,8 @@ class SolutionReader {
     bool readLongValuation(const char* text, const char* lineEnd);
     bool readRun(const char* text, const char* runEnd);
     bool readInBlocks(int fd, std::string_view first);
-    static void readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds);
+    static void readApart(Block& block, int fd, uint32_t nbVariables, uint32_t nbWorlds,
+                          const std::shared_ptr<std::atomic<unsigned>>& spareThreads);
     bool joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare);
     void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);

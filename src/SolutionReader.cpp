@@ -91,15 +91,6 @@ uint64_t nbValueLinesIn(const char* text, std::size_t size) {
     return count;
 }
 
-// What a regular file holds after its offset; 0 for anything else.
-uint64_t bytesLeftIn(int fd) {
-    struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return 0;
-    const off_t offset = lseek(fd, 0, SEEK_CUR);
-    return offset >= 0 && offset < status.st_size ? uint64_t(status.st_size - offset) : 0;
-}
-
 // Where the lines not yet read begin in a regular file, and its size: first holds the bytes of
 // them read already. Nothing for anything else.
 std::optional<LineBlocks::Range> unreadPartOf(int fd, std::string_view first) {
@@ -135,13 +126,11 @@ struct SolutionReader::Block {
     bool lineFeedAdded = false;
     // A block of a regular file is read by its thread, at its place in the file.
     std::optional<LineBlocks::Range> range;
-    int fd = -1;
     LineBlocks::RangeRead rangeRead{};
     std::shared_ptr<LineCount> valuationLinesBefore;
     std::shared_ptr<LineCount> valuationLinesAfter;
     std::unique_ptr<Kripke> part;          // its worlds and edges, read apart
     std::unique_ptr<SolutionReader> reader; // what its reading leaves for the next block
-    std::shared_ptr<std::atomic<unsigned>> spareThreads;
     std::future<void> read;
 };
 
@@ -179,7 +168,9 @@ std::optional<int> SolutionReader::read(int fd) {
     SolutionInput input(fd, blockBytes);
     // A file that long is read on the threads as soon as its header is known; from anything
     // else, once that much has come.
-    const uint64_t fromBytes = parallel.fromBytes <= bytesLeftIn(fd) ? 0 : parallel.fromBytes;
+    const std::optional<LineBlocks::Range> unread = unreadPartOf(fd, {});
+    const uint64_t bytesLeft = unread ? unread->end - unread->begin : 0;
+    const uint64_t fromBytes = parallel.fromBytes <= bytesLeft ? 0 : parallel.fromBytes;
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* runEnd = run.data() + run.size();
         addedLineFeed = input.lastLineFeedAdded() ? runEnd - 1 : nullptr;
@@ -263,9 +254,12 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     std::unique_ptr<WorkerThreads> workers;
     const uint32_t nbVariables = model.nbVariables;
     const uint32_t nbWorlds = model.nbWorlds;
-    auto readOn = [nbVariables, nbWorlds](WorkerThreads& threads, Block& block) {
-        block.read =
-            threads.run([&block, nbVariables, nbWorlds] { readApart(block, nbVariables, nbWorlds); });
+    if (spareThreads == nullptr)
+        spareThreads = std::make_shared<std::atomic<unsigned>>(parallel.nbWorkers);
+    auto readOn = [this, fd, nbVariables, nbWorlds](WorkerThreads& threads, Block& block) {
+        block.read = threads.run([&block, fd, nbVariables, nbWorlds, spare = spareThreads] {
+            readApart(block, fd, nbVariables, nbWorlds, spare);
+        });
     };
     auto joinAll = [&] {
         if (workers == nullptr && !blocks.empty()) {
@@ -285,8 +279,6 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
         input.emplace(fd, first, parallel.blockBytes);
     fileEnd = unread ? unread->begin : 0;
     auto valuationLines = std::make_shared<LineCount>(model.nbValuationLines);
-    if (spareThreads == nullptr)
-        spareThreads = std::make_shared<std::atomic<unsigned>>(parallel.nbWorkers);
     for (;;) {
         Block& block = blocks.emplace_back();
         if (!spare.empty()) {
@@ -297,7 +289,6 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
         if (unread && unread->begin < unread->end) {
             const uint64_t end = std::min(unread->end, unread->begin + parallel.blockBytes);
             block.range = LineBlocks::Range{unread->begin, end, unread->beginsLine};
-            block.fd = fd;
             *unread = LineBlocks::Range{end, unread->end, false};
         } else if (unread) {
             // Every range is cut: what the file holds after their lines is read here.
@@ -313,7 +304,6 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             blocks.pop_back();
             break;
         }
-        block.spareThreads = spareThreads;
         block.valuationLinesBefore = valuationLines;
         block.valuationLinesAfter = std::make_shared<LineCount>();
         valuationLines = block.valuationLinesAfter;
@@ -333,10 +323,11 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 // The block before was taken by a thread earlier, which tells its count without waiting.
-void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWorlds) {
+void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint32_t nbWorlds,
+                               const std::shared_ptr<std::atomic<unsigned>>& spareThreads) {
     if (block.range) {
         try {
-            block.rangeRead = LineBlocks::readLinesBeginningIn(block.fd, *block.range, block.bytes);
+            block.rangeRead = LineBlocks::readLinesBeginningIn(fd, *block.range, block.bytes);
         } catch (...) { // the blocks after this one must not wait for it in vain
             block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
             throw;
@@ -361,7 +352,7 @@ void SolutionReader::readApart(Block& block, uint32_t nbVariables, uint32_t nbWo
     part.edges.keepArrivalOrder();
     block.reader = std::make_unique<SolutionReader>(part, 0, Parallel{});
     SolutionReader& reader = *block.reader;
-    reader.spareThreads = block.spareThreads;
+    reader.spareThreads = spareThreads;
     reader.stage = before < nbWorlds ? Stage::valuations : Stage::edges;
     reader.sourceSet = false;
     reader.targetSet = false;

@@ -102,6 +102,19 @@ TEST(EdgeIndex, TreeOfManyWorldsInEveryOrder) {
     expectIndexOf(reversed, true);
 }
 
+void expectSameIndex(const EdgeIndex& got, const EdgeIndex& expected, const Edges& edges,
+                     const std::string& how) {
+    EXPECT_EQ(got.nbEdges(), expected.nbEdges()) << how;
+    EXPECT_EQ(got.hasDenseIndex(), expected.hasDenseIndex()) << how;
+    EXPECT_EQ(got.hasSharedWorld(), expected.hasSharedWorld()) << how;
+    for (const auto& [source, target] : edges) {
+        for (uint32_t world : {source, target, source + 1, target + 1}) {
+            EXPECT_EQ(successors(got, world), successors(expected, world)) << how;
+            EXPECT_EQ(got.isShared(world), expected.isShared(world)) << how;
+        }
+    }
+}
+
 // An index filled apart in arrival order and appended to another gives, once finished, what
 // one index fed every edge gives: for each way the edges may come and wherever the cut falls.
 TEST(EdgeIndex, EdgesFilledApartAndAppendedAreIndexedAsOneIndexWould) {
@@ -123,16 +136,7 @@ TEST(EdgeIndex, EdgesFilledApartAndAppendedAreIndexedAsOneIndexWould) {
             apart.appendTo(whole);
             EXPECT_EQ(apart.nbEdges(), 0u);
             whole.finish();
-            const std::string how = "cut after " + std::to_string(cut);
-            EXPECT_EQ(whole.nbEdges(), one.nbEdges()) << how;
-            EXPECT_EQ(whole.hasDenseIndex(), one.hasDenseIndex()) << how;
-            EXPECT_EQ(whole.hasSharedWorld(), one.hasSharedWorld()) << how;
-            for (const auto& [source, target] : edges) {
-                for (uint32_t world : {source, target, source + 1, target + 1}) {
-                    EXPECT_EQ(successors(whole, world), successors(one, world)) << how;
-                    EXPECT_EQ(whole.isShared(world), one.isShared(world)) << how;
-                }
-            }
+            expectSameIndex(whole, one, edges, "cut after " + std::to_string(cut));
         }
     }
 }
@@ -165,18 +169,6 @@ void fillInPieces(EdgeIndex& whole, const Edges& edges, const Pieces& pieces) {
     }
 }
 
-void expectSameIndex(const EdgeIndex& got, const EdgeIndex& expected, const Edges& edges,
-                     const std::string& how) {
-    EXPECT_EQ(got.nbEdges(), expected.nbEdges()) << how;
-    EXPECT_EQ(got.hasDenseIndex(), expected.hasDenseIndex()) << how;
-    EXPECT_EQ(got.hasSharedWorld(), expected.hasSharedWorld()) << how;
-    for (const auto& [source, target] : edges) {
-        for (uint32_t world : {source, target, source + 1, target + 1}) {
-            EXPECT_EQ(successors(got, world), successors(expected, world)) << how;
-            EXPECT_EQ(got.isShared(world), expected.isShared(world)) << how;
-        }
-    }
-}
 
 // Edges handed over in pieces, whether the whole index is still in order or gathers them,
 // are indexed as one index fed every edge indexes them.
