@@ -165,12 +165,16 @@ std::optional<int> SolutionReader::read(int fd) {
         std::fputs("Problem with the solution file !\n", stderr);
         return -2;
     }
-    SolutionInput input(fd, blockBytes);
     // A file that long is read on the threads as soon as its header is known; from anything
     // else, once that much has come.
     const std::optional<LineBlocks::Range> unread = unreadPartOf(fd, {});
     const uint64_t bytesLeft = unread ? unread->end - unread->begin : 0;
     const uint64_t fromBytes = parallel.fromBytes <= bytesLeft ? 0 : parallel.fromBytes;
+    // The threads then wait for what this one reads first: it reads little at a time until
+    // the header has come.
+    constexpr std::size_t headerBytes = std::size_t(16) << 10;
+    const bool soonOnThreads = parallel.nbWorkers > 0 && fromBytes == 0;
+    SolutionInput input(fd, soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* runEnd = run.data() + run.size();
         addedLineFeed = input.lastLineFeedAdded() ? runEnd - 1 : nullptr;
