@@ -35,7 +35,7 @@ class Valuations {
         if (variable <= world.nbRun)
             world.run[variable] = int8_t(sign);
         else
-            beyond.push(sign * int32_t(variable));
+            setBeyond(sign * int32_t(variable), variable);
     }
 
     // Closes the open world; no variable above largestInRun has a value in its run.
@@ -75,6 +75,12 @@ class Valuations {
     std::unique_ptr<int8_t, Release> open;
     std::size_t nbOpenBytes = 0;
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
+    uint32_t largestBeyond = 0;   // of their variables
+
+    void setBeyond(int32_t literal, uint32_t variable) {
+        beyond.push(literal);
+        largestBeyond = variable > largestBeyond ? variable : largestBeyond;
+    }
     GrowingArray<int32_t> sorted; // scratch for a sparse run
 
     void openRunAtLeast(uint32_t nbVariables);

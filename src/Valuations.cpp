@@ -39,14 +39,12 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
 }
 
 void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
-    uint32_t largest = largestInRun;
     if (beyond.empty()) {
-        closeDense(world.run + 1, largest);
+        closeDense(world.run + 1, largestInRun);
         return;
     }
-    const int32_t* const last = beyond.data() + beyond.size();
-    for (const int32_t* literal = beyond.data(); literal != last; ++literal)
-        largest = std::max(largest, magnitude(*literal));
+    const uint32_t largest = std::max(largestInRun, largestBeyond);
+    largestBeyond = 0;
     if (largest <= denseLimit) {
         openRunAtLeast(largest);
         int8_t* run = open.get() + leadBytes;
@@ -128,14 +126,27 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
         std::size_t nbKept = sorted.size();
         const std::size_t nbBeyond = beyond.size();
         uint32_t magnitudes[nbUnsortedRecords];
-        for (std::size_t at = 0; at < nbBeyond; ++at)
-            magnitudes[at] = magnitude(first[at]);
+        // Two literals of one variable set the same bit of the variable's low bits: when no
+        // two set the same, none repeats another and all are kept as they stand.
+        uint64_t lowBits = 0;
+        bool mayRepeat = false;
         for (std::size_t at = 0; at < nbBeyond; ++at) {
-            bool later = false;
-            for (std::size_t other = at + 1; other < nbBeyond; ++other)
-                later |= magnitudes[other] == magnitudes[at];
-            std::memcpy(packed + nbKept * sizeof(int32_t), first + at, sizeof(int32_t));
-            nbKept += !later;
+            magnitudes[at] = magnitude(first[at]);
+            const uint64_t bit = uint64_t(1) << (magnitudes[at] & 63);
+            mayRepeat |= (lowBits & bit) != 0;
+            lowBits |= bit;
+        }
+        if (!mayRepeat) {
+            std::memcpy(packed + nbKept * sizeof(int32_t), first, nbBeyond * sizeof(int32_t));
+            nbKept += nbBeyond;
+        } else {
+            for (std::size_t at = 0; at < nbBeyond; ++at) {
+                bool later = false;
+                for (std::size_t other = at + 1; other < nbBeyond; ++other)
+                    later |= magnitudes[other] == magnitudes[at];
+                std::memcpy(packed + nbKept * sizeof(int32_t), first + at, sizeof(int32_t));
+                nbKept += !later;
+            }
         }
         arena.truncate(base + nbKept * sizeof(int32_t));
     } else {
