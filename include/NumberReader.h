@@ -73,6 +73,12 @@ class NumberReader {
         return readShort(text, magnitude, negative, next);
     }
 
+    // The same for one to seven digits without a sign.
+    static const char* readDigits(const char* digits, uint32_t& magnitude) {
+        bool negative;
+        return *digits == '-' ? nullptr : readShort(digits, magnitude, negative);
+    }
+
   private:
     static bool isSkippedSpace(char c) {
         return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

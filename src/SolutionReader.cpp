@@ -60,15 +60,11 @@ uint32_t readEdgeEnd(std::string_view token) {
 }
 
 // The end of an edge in the usual shape: one byte that is neither a space nor the line feed,
-// then a short number. Gives the byte after its digits, or nullptr for another shape.
+// then one to seven digits. Gives the byte after them, or nullptr for another shape.
 inline const char* readUsualEnd(const char* text, uint32_t& world) {
     if (*text == ' ' || *text == '\n')
         return nullptr;
-    uint32_t magnitude;
-    bool negative;
-    const char* after = NumberReader::readShort(text + 1, magnitude, negative);
-    world = negative ? uint32_t(0) - magnitude : magnitude;
-    return after;
+    return NumberReader::readDigits(text + 1, world);
 }
 
 // The lines of the block that begin with 'v': a block begins a line, and each line feed too.
@@ -450,8 +446,9 @@ bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
 }
 
 // The usual edge line, "v r wSOURCE wTARGET": a one-byte first token, then ends written as one
-// byte and a short number, and the line feed (or CR and line feed) right after the target's
-// digits. Such a line cannot hold a status text. False, and nothing read, for another shape.
+// byte and digits, and the line feed (or CR and line feed) right after the target's digits.
+// Such a line cannot hold a status text. False, and nothing read, for another shape (a minus
+// sign, say): the general rule then reads it.
 bool SolutionReader::readUsualEdge(const char* text) {
     if (text[1] != ' ' || text[2] == ' ' || text[2] == '\n' || text[3] != ' ')
         return false;
@@ -466,7 +463,9 @@ bool SolutionReader::readUsualEdge(const char* text) {
     edgeTarget = target;
     sourceSet = true;
     targetSet = true;
-    addEdge();
+    ++model.nbEdgeLines;
+    if (source < model.nbWorlds)
+        model.edges.add(source, target);
     return true;
 }
 
