@@ -175,9 +175,6 @@ void EdgeIndex::keepAsSegment(GrowingArray<uint32_t>& sourcesOf,
                               GrowingArray<uint32_t>& targetsOf) {
     if (targetsOf.empty())
         return;
-    // Grouping makes a copy of the edges: the room they reserved to grow goes first.
-    sourcesOf.shrinkToFit();
-    targetsOf.shrinkToFit();
     nbEdgesInSegments += targetsOf.size();
     segments.push_back(Segment{std::move(sourcesOf), std::move(targetsOf)});
 }
