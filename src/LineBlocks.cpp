@@ -88,10 +88,13 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
         close(bytes, 0);
         return RangeRead{range.begin, atEnd, false};
     };
+    // Lines are usually short: the first pieces read past a range's ends are small, and they
+    // double while no line feed comes.
+    constexpr uint64_t firstPieceBytes = uint64_t(1) << 12;
+    constexpr uint64_t largestPieceBytes = uint64_t(1) << 16;
     if (base < range.begin) {
-        constexpr uint64_t pieceBytes = uint64_t(1) << 16;
-        for (;;) {
-            readOn(std::min(pieceBytes, range.end - base));
+        for (uint64_t piece = firstPieceBytes;; piece = std::min(2 * piece, largestPieceBytes)) {
+            readOn(std::min(piece, range.end - base));
             const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
             if (feed != nullptr) {
                 const std::size_t first =
@@ -115,7 +118,7 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
         return noLines();
     std::size_t size = bytes.size(); // up to the end of the last line
     if (bytes[size - 1] != '\n') {
-        for (std::size_t step = std::size_t(1) << 16; !atEnd; step *= 2) {
+        for (uint64_t step = firstPieceBytes; !atEnd; step *= 2) {
             const std::size_t scanned = bytes.size();
             readOn(step);
             const void* feed = std::memchr(bytes.data() + scanned, '\n', bytes.size() - scanned);
