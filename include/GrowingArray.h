@@ -2,11 +2,14 @@
 #define MODALCHECK_GROWINGARRAY_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include <sys/mman.h>
 
 // A growable array of plain values kept in one malloc block. Growing goes through realloc,
 // which moves large blocks by remapping their pages instead of copying them, so the peak
@@ -60,6 +63,14 @@ template <typename T> class GrowingArray {
         return first;
     }
 
+    // The same for a caller about to write them all: the system is asked to map their pages at
+    // once, which spares it a fault for each page that the writing would touch first.
+    T* appendFaultedIn(std::size_t count) {
+        T* first = appendUninitialized(count);
+        faultIn(first, count * sizeof(T));
+        return first;
+    }
+
     // Drops the values from index newSize on; the memory stays reserved.
     void truncate(std::size_t newSize) {
         if (newSize < nbItems)
@@ -89,6 +100,22 @@ template <typename T> class GrowingArray {
     }
 
   private:
+    static void faultIn(void* from, std::size_t nbBytes) {
+#ifdef MADV_POPULATE_WRITE
+        constexpr std::size_t fewBytes = std::size_t(64) << 10; // not worth a call
+        constexpr uintptr_t pageBytes = 4096;
+        if (nbBytes < fewBytes)
+            return;
+        // Every page the values touch is written, those they share with others too.
+        const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~(pageBytes - 1);
+        const uintptr_t last = reinterpret_cast<uintptr_t>(from) + nbBytes;
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+        (void)from;
+        (void)nbBytes;
+#endif
+    }
+
     T* items = nullptr;
     std::size_t nbItems = 0;
     std::size_t capacity = 0;

@@ -148,7 +148,7 @@ void EdgeIndex::appendTo(EdgeIndex& whole) {
 std::size_t EdgeIndex::appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
                                      std::size_t count) {
     std::size_t nbTargets = targets.size();
-    uint32_t* target = targets.appendUninitialized(count) - nbTargets;
+    uint32_t* target = targets.appendFaultedIn(count) - nbTargets;
     uint64_t nbIndexed = offsets.size();
     std::size_t i = 0;
     while (i < count) {

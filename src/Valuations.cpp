@@ -181,11 +181,11 @@ void Valuations::append(Valuations& later) {
     // The end of the last world here is where the first of later starts, and takes its flag.
     const uint64_t base = starts.back();
     starts.back() |= later.starts[0] & sparseFlag;
-    uint64_t* moved = starts.appendUninitialized(later.starts.size() - 1);
+    uint64_t* moved = starts.appendFaultedIn(later.starts.size() - 1);
     for (std::size_t world = 1; world < later.starts.size(); ++world)
         moved[world - 1] = later.starts[world] + base;
     if (!later.arena.empty())
-        std::memcpy(arena.appendUninitialized(later.arena.size()), later.arena.data(),
+        std::memcpy(arena.appendFaultedIn(later.arena.size()), later.arena.data(),
                     later.arena.size());
     nbExpected = std::max(nbExpected, later.nbExpected);
     later.starts.truncate(0); // its memory is kept for the next block it reads

@@ -24,6 +24,26 @@ TEST(GrowingArray, KeepsValuesAcrossGrowth) {
     EXPECT_EQ(values.back(), 0u);
 }
 
+// Asking for the pages of values appended changes none already there, even those that share a
+// page with them, and what is appended is written as with appendUninitialized.
+TEST(GrowingArray, ValuesFaultedInAreWrittenAsAnyOthers) {
+    GrowingArray<uint32_t> values;
+    for (uint32_t i = 0; i < 1001; ++i) // ends inside a page
+        values.push(i + 7);
+    for (std::size_t count : {std::size_t(3), std::size_t(1) << 16, std::size_t(1) << 20}) {
+        const std::size_t before = values.size();
+        uint32_t* appended = values.appendFaultedIn(count);
+        ASSERT_EQ(values.size(), before + count);
+        ASSERT_EQ(appended, values.data() + before);
+        for (std::size_t i = 0; i < count; ++i)
+            appended[i] = uint32_t(before + i + 7);
+    }
+    int nbWrong = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        nbWrong += values[i] != uint32_t(i + 7);
+    EXPECT_EQ(nbWrong, 0);
+}
+
 TEST(GrowingArray, TruncatesMovesAndReleases) {
     GrowingArray<int8_t> bytes;
     EXPECT_EQ(bytes.appendZeros(0), bytes.data());
