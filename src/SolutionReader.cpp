@@ -78,11 +78,10 @@ uint64_t nbValueLinesIn(const char* text, std::size_t size) {
         const std::size_t left = std::size_t(text + size - block);
         if (left < ByteMask::blockBytes)
             starts &= (uint64_t(1) << left) - 1;
-        // Few lines start in 64 bytes: clearing them one by one beats a popcount the
-        // processor may lack.
-        for (uint64_t valueLines = starts & ByteMask::of(block, 'v'); valueLines != 0;
-             valueLines &= valueLines - 1)
-            ++count;
+        // Few lines start in 64 bytes: their first bytes are looked at one by one, which
+        // costs less than finding every 'v' of the block.
+        for (; starts != 0; starts &= starts - 1)
+            count += block[__builtin_ctzll(starts)] == 'v';
     }
     return count;
 }
