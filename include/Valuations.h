@@ -76,13 +76,12 @@ class Valuations {
     std::size_t nbOpenBytes = 0;
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     uint32_t largestBeyond = 0;   // of their variables
+    GrowingArray<int32_t> sorted; // scratch for a sparse run
 
     void setBeyond(int32_t literal, uint32_t variable) {
         beyond.push(literal);
         largestBeyond = variable > largestBeyond ? variable : largestBeyond;
     }
-    GrowingArray<int32_t> sorted; // scratch for a sparse run
-
     void openRunAtLeast(uint32_t nbVariables);
     void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(int8_t* run, uint32_t largestInRun);
