@@ -31,6 +31,9 @@ class LineBlocks {
         uint64_t end;          // in the file, after the lines read; begin when there are none
         bool inputEnded;       // the file ended, or could not be read, before they did
         bool lineFeedAdded;    // to the last line, which the file ended without
+        // The bytes read that lie in the range: every line begins in them, and what follows
+        // them is the rest of the last line.
+        std::size_t nbBytesInRange;
     };
     // Fills bytes with the lines of fd that begin in range, the last one whole however far
     // past the range it goes, with the readable zero bytes after them.

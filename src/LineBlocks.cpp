@@ -86,7 +86,7 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
     };
     auto noLines = [&] {
         close(bytes, 0);
-        return RangeRead{range.begin, atEnd, false};
+        return RangeRead{range.begin, atEnd, false, 0};
     };
     // Lines are usually short: the first pieces read past a range's ends are small, and they
     // double while no line feed comes.
@@ -129,7 +129,8 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
             size = bytes.size();
         }
     }
-    const RangeRead read{base + size, atEnd && size == bytes.size(), bytes[size - 1] != '\n'};
+    const RangeRead read{base + size, atEnd && size == bytes.size(), bytes[size - 1] != '\n',
+                         std::size_t(std::min<uint64_t>(size, range.end - base))};
     bytes.truncate(size);
     if (read.lineFeedAdded)
         bytes.push('\n');

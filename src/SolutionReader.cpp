@@ -333,9 +333,11 @@ void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint3
         }
         block.lineFeedAdded = block.rangeRead.lineFeedAdded;
     }
+    // Lines begin only in the range: past it lies the end of the last one, however long.
+    const std::size_t nbCounted = block.range ? block.rangeRead.nbBytesInRange : block.bytes.size();
     const uint64_t own = block.valuationLinesBefore->peek() == nbWorlds
                              ? 0
-                             : nbValueLinesIn(block.bytes.data(), block.bytes.size());
+                             : nbValueLinesIn(block.bytes.data(), nbCounted);
     const uint64_t before = block.valuationLinesBefore->await();
     block.valuationLinesAfter->tell(std::min<uint64_t>(nbWorlds, before + own));
     if (block.part == nullptr)

@@ -263,6 +263,18 @@ TEST(LineBlocks, RangesOfAFileGiveEachLineOnceWhereItBegins) {
                         << how << ", range " << index;
                     EXPECT_TRUE(linesBegin == 0 || text[linesBegin - 1] == '\n')
                         << how << ", range " << index << " begins inside a line";
+                    // Every line of the block begins in its bytes that lie in the range.
+                    const std::size_t inRange = block.read.nbBytesInRange;
+                    ASSERT_LE(inRange, block.bytes.size()) << how << ", range " << index;
+                    EXPECT_EQ(linesBegin + inRange,
+                              std::min<uint64_t>(rangeBegin + rangeBytes, block.read.end))
+                        << how << ", range " << index;
+                    std::size_t nbBegun = 0;
+                    for (std::size_t at = 0; at < inRange; ++at)
+                        nbBegun += at == 0 || block.bytes[at - 1] == '\n';
+                    EXPECT_EQ(nbBegun, std::size_t(std::count(block.bytes.begin(),
+                                                              block.bytes.end(), '\n')))
+                        << how << ", range " << index;
                 }
                 EXPECT_FALSE(block.read.lineFeedAdded) << how;
             }
@@ -316,6 +328,7 @@ TEST(LineBlocks, RangesInsideALongLineGiveNothing) {
     const std::vector<RangeBlock> blocks = rangesOf(fd, 0, text.size(), 70000);
     ASSERT_EQ(blocks.size(), 5u);
     EXPECT_EQ(blocks[0].bytes, "a\n" + longLine);
+    EXPECT_EQ(blocks[0].read.nbBytesInRange, 70000u); // the long line begins there
     for (std::size_t index = 1; index < 4; ++index)
         EXPECT_EQ(blocks[index].bytes, "") << "range " << index;
     EXPECT_EQ(blocks[4].bytes, "b\n");
