@@ -72,7 +72,9 @@ void LongValuationLine::read(const char* text, const char* end, Valuations& valu
     };
     std::vector<Span> spans(nbPieces);
     onPieces([&](std::size_t piece) {
-        Span& span = spans[piece];
+        // Found apart and stored once: the spans of the pieces share a cache line, which
+        // every store would take from the other threads.
+        Span span;
         forEachLiteral(cuts[piece], cuts[piece + 1], end, [&span](int32_t literal) {
             const uint32_t variable = variableOf(literal);
             if (variable != 0) {
@@ -80,6 +82,7 @@ void LongValuationLine::read(const char* text, const char* end, Valuations& valu
                 span.largest = variable > span.largest ? variable : span.largest;
             }
         });
+        spans[piece] = span;
     });
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
     // Pieces that name variables above those of the pieces before, all in the run, store at
