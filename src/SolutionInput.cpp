@@ -56,6 +56,14 @@ std::string_view SolutionInput::nextLines() {
     }
 }
 
+void SolutionInput::readMoreAtATime(std::size_t blockBytes) {
+    if (blockBytes <= nbBlockBytes)
+        return;
+    nbBlockBytes = blockBytes;
+    if (nbAllocated < blockBytes)
+        allocate(blockBytes);
+}
+
 std::size_t SolutionInput::readSome(int fd, char* at, std::size_t nbBytes) {
     ssize_t nbRead;
     do

@@ -166,9 +166,12 @@ std::optional<int> SolutionReader::read(int fd) {
     const uint64_t bytesLeft = unread ? unread->end - unread->begin : 0;
     const uint64_t fromBytes = parallel.fromBytes <= bytesLeft ? 0 : parallel.fromBytes;
     // The threads then wait for what this one reads first: it reads little at a time until
-    // the header has come.
+    // the header has come, or until a header that long in coming leaves the file to it.
     constexpr std::size_t headerBytes = std::size_t(16) << 10;
-    const bool soonOnThreads = parallel.nbWorkers > 0 && fromBytes == 0;
+    if (parallel.nbWorkers > 0 && fromBytes == 0 && model.lineObserver == nullptr)
+        fitToMachine();
+    const bool soonOnThreads =
+        parallel.nbWorkers > 0 && fromBytes == 0 && model.lineObserver == nullptr;
     SolutionInput input(fd, soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* runEnd = run.data() + run.size();
@@ -186,6 +189,8 @@ std::optional<int> SolutionReader::read(int fd) {
                 return ending;
             break;
         }
+        if (soonOnThreads && input.nbBytesRead() >= blockBytes)
+            input.readMoreAtATime(blockBytes);
     }
     return finish();
 }
