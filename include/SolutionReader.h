@@ -106,6 +106,7 @@ class SolutionReader {
     bool readHeader(const char* text, const char* end);
     void readEdge(const char* text, const char* end);
     void addEdge();
+    void addWholeEdge(uint32_t source, uint32_t target);
 };
 
 #endif

@@ -168,10 +168,11 @@ std::optional<int> SolutionReader::read(int fd) {
     // The threads then wait for what this one reads first: it reads little at a time until
     // the header has come, or until a header that long in coming leaves the file to it.
     constexpr std::size_t headerBytes = std::size_t(16) << 10;
-    if (parallel.nbWorkers > 0 && fromBytes == 0 && model.lineObserver == nullptr)
+    bool soonOnThreads = parallel.nbWorkers > 0 && fromBytes == 0 && model.lineObserver == nullptr;
+    if (soonOnThreads) {
         fitToMachine();
-    const bool soonOnThreads =
-        parallel.nbWorkers > 0 && fromBytes == 0 && model.lineObserver == nullptr;
+        soonOnThreads = parallel.nbWorkers > 0;
+    }
     SolutionInput input(fd, soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* runEnd = run.data() + run.size();
@@ -451,6 +452,13 @@ bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
     return true; // the caller looks for a status text
 }
 
+// An edge line with both its ends: the edge is kept when its source is a world.
+inline void SolutionReader::addWholeEdge(uint32_t source, uint32_t target) {
+    ++model.nbEdgeLines;
+    if (source < model.nbWorlds)
+        model.edges.add(source, target);
+}
+
 // The usual edge line, "v r wSOURCE wTARGET": a one-byte first token, then ends written as one
 // byte and digits, and the line feed (or CR and line feed) right after the target's digits.
 // Such a line cannot hold a status text. False, and nothing read, for another shape (a minus
@@ -469,9 +477,7 @@ bool SolutionReader::readUsualEdge(const char* text) {
     edgeTarget = target;
     sourceSet = true;
     targetSet = true;
-    ++model.nbEdgeLines;
-    if (source < model.nbWorlds)
-        model.edges.add(source, target);
+    addWholeEdge(source, target);
     return true;
 }
 
@@ -528,11 +534,10 @@ void SolutionReader::readEdge(const char* text, const char* end) {
 }
 
 void SolutionReader::addEdge() {
-    ++model.nbEdgeLines;
     if (!sourceSet || !targetSet) {
+        ++model.nbEdgeLines;
         openEdges.push_back(OpenEdge{edgeSource, edgeTarget, sourceSet, targetSet});
         return;
     }
-    if (edgeSource < model.nbWorlds)
-        model.edges.add(edgeSource, edgeTarget);
+    addWholeEdge(edgeSource, edgeTarget);
 }
