@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "GrowingArray.h"
+#include "SpareThreads.h"
+
+class WorkerThreads;
 
 // Cuts what a file descriptor gives into blocks of whole lines, each in a buffer of its own so
 // that several can be read at once. A block holds about blockBytes, or one whole line when the
@@ -36,8 +39,10 @@ class LineBlocks {
         std::size_t nbBytesInRange;
     };
     // Fills bytes with the lines of fd that begin in range, the last one whole however far
-    // past the range it goes, with the readable zero bytes after them.
-    static RangeRead readLinesBeginningIn(int fd, Range range, GrowingArray<char>& bytes);
+    // past the range it goes, with the readable zero bytes after them. A last line that goes
+    // far past it is read on the threads helpers has spare then, if any.
+    static RangeRead readLinesBeginningIn(int fd, Range range, GrowingArray<char>& bytes,
+                                          SpareThreads* helpers = nullptr);
 
   private:
     int fd;
@@ -48,6 +53,10 @@ class LineBlocks {
     std::size_t readInto(char* at, std::size_t nbBytes);
     static void append(GrowingArray<char>& to, const char* from, std::size_t nbBytes);
     static std::size_t close(GrowingArray<char>& bytes, std::size_t size);
+    static constexpr uint64_t apartStepBytes = uint64_t(1) << 18; // worth reading on threads
+    static const void* readOnApart(int fd, uint64_t base, std::size_t nbBytes,
+                                   WorkerThreads& threads, GrowingArray<char>& bytes,
+                                   bool& atEnd);
 };
 
 #endif

@@ -15,9 +15,10 @@ class LongValuationLine {
     static constexpr std::size_t minimalBytes = std::size_t(1) << 20;
 
     // Stores the literals of the line from text (just after its 'v') to end (its line feed) as
-    // the next world, reading on nbThreads threads besides this one. The line may hold a
-    // status text: the caller looks for it.
-    static void read(const char* text, const char* end, Valuations& valuations,
+    // the next world, reading on nbThreads threads besides this one. Tells whether the line
+    // may hold a status text, which the caller then looks for: not when every token is a
+    // number of the usual shape.
+    static bool read(const char* text, const char* end, Valuations& valuations,
                      unsigned nbThreads);
 };
 

@@ -1,7 +1,6 @@
 #ifndef MODALCHECK_SOLUTIONREADER_H
 #define MODALCHECK_SOLUTIONREADER_H
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,6 +13,7 @@
 #include "ValuationReader.h"
 
 class Kripke;
+class SpareThreads;
 
 // Reads a solver's answer into a model and reports the outcomes that end the reading:
 //   comment   ::= 'c' ...                                    skipped whole
@@ -87,7 +87,7 @@ class SolutionReader {
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
     // The threads a valuation line too long for one may take while it is read, shared by the
     // readers of the blocks; made when first needed.
-    std::shared_ptr<std::atomic<unsigned>> spareThreads;
+    std::shared_ptr<SpareThreads> spareThreads;
     uint64_t fileEnd = 0;   // of the lines of a regular file joined so far
     bool fileEnded = false; // a block of the file reached its end
 
@@ -97,7 +97,7 @@ class SolutionReader {
     bool readRun(const char* text, const char* runEnd);
     bool readInBlocks(int fd, std::string_view first);
     static void readApart(Block& block, int fd, uint32_t nbVariables, uint32_t nbWorlds,
-                          const std::shared_ptr<std::atomic<unsigned>>& spareThreads);
+                          const std::shared_ptr<SpareThreads>& spareThreads);
     bool joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare);
     void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <optional>
+#include <vector>
 
 #include "SolutionInput.h"
+#include "WorkerThreads.h"
 
 LineBlocks::LineBlocks(int fd, std::string_view first, std::size_t blockBytes)
     : fd(fd), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
@@ -65,11 +69,61 @@ std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
     return nbRead;
 }
 
+// Appends the next nbBytes of the file to bytes, whose first lies at base in the file, as one
+// read after another would, in pieces read and searched for a line feed on the threads besides
+// this one. Gives the first line feed appended, if any; atEnd tells whether the file
+// ended first.
+const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
+                                    WorkerThreads& threads, GrowingArray<char>& bytes,
+                                    bool& atEnd) {
+    const std::size_t nbPieces = threads.size() + 1;
+    const std::size_t pieceBytes = (nbBytes / nbPieces + 4095) / 4096 * 4096;
+    bytes.reserve(bytes.size() + nbBytes + SolutionInput::readableAfter);
+    char* const from = bytes.data() + bytes.size();
+    const uint64_t fromOffset = base + bytes.size();
+    struct Piece {
+        std::size_t nbRead = 0;
+        const void* feed = nullptr;
+    };
+    std::vector<Piece> pieces(nbPieces);
+    auto readPiece = [&](std::size_t index) {
+        const std::size_t begin = std::min(nbBytes, index * pieceBytes);
+        const std::size_t wanted = std::min(nbBytes, begin + pieceBytes) - begin;
+        Piece piece;
+        for (std::size_t got = 1; piece.nbRead < wanted && got > 0; piece.nbRead += got)
+            got = SolutionInput::readSomeAt(fd, from + begin + piece.nbRead,
+                                            wanted - piece.nbRead,
+                                            fromOffset + begin + piece.nbRead);
+        piece.feed = std::memchr(from + begin, '\n', piece.nbRead);
+        pieces[index] = piece;
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t index = 1; index < nbPieces; ++index)
+        others.push_back(threads.run([&readPiece, index] { readPiece(index); }));
+    readPiece(0);
+    for (std::future<void>& other : others)
+        other.get();
+    // The bytes kept are those a read after another would give: up to the first piece that
+    // the file ended in.
+    const void* feed = nullptr;
+    std::size_t nbKept = 0;
+    for (std::size_t index = 0; index < nbPieces && !atEnd; ++index) {
+        const std::size_t wanted =
+            std::min(nbBytes, (index + 1) * pieceBytes) - std::min(nbBytes, index * pieceBytes);
+        feed = feed != nullptr ? feed : pieces[index].feed;
+        nbKept += pieces[index].nbRead;
+        atEnd = pieces[index].nbRead < wanted;
+    }
+    bytes.appendUninitialized(nbKept);
+    return feed;
+}
+
 // A range that begins inside a line is read a piece at a time until that line ends, so that
 // one inside a long line takes little memory. A last line that goes past the range is read on
 // in growing steps.
 LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
-                                                       GrowingArray<char>& bytes) {
+                                                       GrowingArray<char>& bytes,
+                                                       SpareThreads* helpers) {
     // Where bytes[0] lies in the file.
     uint64_t base = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
     bool atEnd = false; // the file gave no more
@@ -118,10 +172,22 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
         return noLines();
     std::size_t size = bytes.size(); // up to the end of the last line
     if (bytes[size - 1] != '\n') {
+        // Threads are started once the line has proved long, and kept until it ends.
+        std::optional<SpareThreads::Lease> taken;
+        std::optional<WorkerThreads> threads;
         for (uint64_t step = firstPieceBytes; !atEnd; step *= 2) {
             const std::size_t scanned = bytes.size();
-            readOn(step);
-            const void* feed = std::memchr(bytes.data() + scanned, '\n', bytes.size() - scanned);
+            const void* feed = nullptr;
+            if (step >= apartStepBytes && helpers != nullptr) {
+                if (!taken) {
+                    taken.emplace(*helpers);
+                    threads.emplace(taken->size());
+                }
+                feed = readOnApart(fd, base, std::size_t(step), *threads, bytes, atEnd);
+            } else {
+                readOn(step);
+                feed = std::memchr(bytes.data() + scanned, '\n', bytes.size() - scanned);
+            }
             if (feed != nullptr) {
                 size = std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
                 break;

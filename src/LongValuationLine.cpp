@@ -14,9 +14,11 @@ namespace {
 // Calls visit(literal) for each token from text to end, which begin and end at spaces or at the
 // line's ends; lineEnd bounds the reading of the last token, as a read of the whole line would.
 // The usual token, a minus and up to seven digits, is read from one word: the line has readable
-// bytes after its end.
+// bytes after its end. Tells whether a token took another shape: else the text holds only
+// spaces, minus signs and digits.
 template <typename Visit>
-void forEachLiteral(const char* text, const char* end, const char* lineEnd, Visit visit) {
+bool forEachLiteral(const char* text, const char* end, const char* lineEnd, Visit visit) {
+    bool otherShape = false;
     for (const char* at = text; at < end;) {
         if (*at == ' ') {
             ++at;
@@ -30,11 +32,13 @@ void forEachLiteral(const char* text, const char* end, const char* lineEnd, Visi
             at = after;
             continue;
         }
+        otherShape = true;
         const char* token = at;
         visit(NumberReader::read(token, lineEnd));
         const void* space = std::memchr(at, ' ', std::size_t(end - at));
         at = space == nullptr ? end : static_cast<const char*>(space);
     }
+    return otherShape;
 }
 
 uint32_t variableOf(int32_t literal) {
@@ -45,11 +49,12 @@ uint32_t variableOf(int32_t literal) {
 struct Span {
     uint32_t smallest = UINT32_MAX;
     uint32_t largest = 0;
+    bool otherShape = false; // a token other than a number
 };
 
 } // namespace
 
-void LongValuationLine::read(const char* text, const char* end, Valuations& valuations,
+bool LongValuationLine::read(const char* text, const char* end, Valuations& valuations,
                              unsigned nbThreads) {
     const std::size_t nbPieces = std::size_t(nbThreads) + 1;
     std::vector<const char*> cuts{text};
@@ -70,39 +75,43 @@ void LongValuationLine::read(const char* text, const char* end, Valuations& valu
         for (std::future<void>& other : others)
             other.get();
     };
+    const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
+    // Each piece stores its literals at once, and finds the variables it names apart: the spans
+    // of the pieces share a cache line, which every store would take from the other threads.
     std::vector<Span> spans(nbPieces);
     onPieces([&](std::size_t piece) {
-        // Found apart and stored once: the spans of the pieces share a cache line, which
-        // every store would take from the other threads.
         Span span;
-        forEachLiteral(cuts[piece], cuts[piece + 1], end, [&span](int32_t literal) {
+        auto store = [&span, &world](int32_t literal) {
             const uint32_t variable = variableOf(literal);
+            // Pieces whose variables are not apart may store one variable at once: their
+            // stores are atomic, and the line is then stored again. A literal 0 lands in
+            // run[0], which keeps nothing.
+            if (variable <= world.nbRun)
+                __atomic_store_n(&world.run[variable], int8_t(-int(literal < 0) | 1),
+                                 __ATOMIC_RELAXED);
             if (variable != 0) {
                 span.smallest = variable < span.smallest ? variable : span.smallest;
                 span.largest = variable > span.largest ? variable : span.largest;
             }
-        });
+        };
+        span.otherShape = forEachLiteral(cuts[piece], cuts[piece + 1], end, store);
         spans[piece] = span;
     });
-    const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
-    // Pieces that name variables above those of the pieces before, all in the run, store at
-    // once: no variable is stored by two of them, so each keeps the last value the line gives.
+    // When each piece named only variables above those of the pieces before, all in the run,
+    // no variable was stored by two of them, so each kept the last value the line gives.
+    // Otherwise the run is cleared and the line stored again in one pass.
     bool apart = true;
-    uint32_t largest = 0; // of the variables stored in the run
-    for (const Span& span : spans)
+    bool otherShape = false;
+    uint32_t largest = 0; // of the variables the pieces stored
+    for (const Span& span : spans) {
+        otherShape = otherShape || span.otherShape;
         if (span.largest != 0) {
             apart = apart && span.smallest > largest && span.largest <= world.nbRun;
             largest = span.largest > largest ? span.largest : largest;
         }
-    if (apart) {
-        onPieces([&](std::size_t piece) {
-            forEachLiteral(cuts[piece], cuts[piece + 1], end, [&world](int32_t literal) {
-                const uint32_t variable = variableOf(literal);
-                if (variable != 0)
-                    world.run[variable] = int8_t(-int(literal < 0) | 1);
-            });
-        });
-    } else {
+    }
+    if (!apart) {
+        std::memset(world.run, 0, std::size_t(std::min(largest, world.nbRun)) + 1);
         largest = 0;
         forEachLiteral(text, end, end, [&](int32_t literal) {
             const uint32_t variable = variableOf(literal);
@@ -115,4 +124,5 @@ void LongValuationLine::read(const char* text, const char* end, Valuations& valu
         });
     }
     valuations.endWorld(world, largest);
+    return otherShape;
 }

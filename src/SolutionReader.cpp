@@ -20,6 +20,7 @@
 #include "NumberReader.h"
 #include "Report.h"
 #include "SolutionInput.h"
+#include "SpareThreads.h"
 #include "ValuationReader.h"
 #include "WorkerThreads.h"
 
@@ -66,6 +67,9 @@ inline const char* readUsualEnd(const char* text, uint32_t& world) {
         return nullptr;
     return NumberReader::readDigits(text + 1, world);
 }
+
+// Blocks of 64 bytes without a line feed after which a line counts as long.
+constexpr unsigned longLineBlocks = 16;
 
 // The lines of the block that begin with 'v': a block begins a line, and each line feed too.
 uint64_t nbValueLinesIn(const char* text, std::size_t size) {
@@ -223,11 +227,25 @@ bool SolutionReader::readRun(const char* text, const char* runEnd) {
     // The line feeds of a block are found at once, so that where a line starts never waits
     // for the reading of the one before it.
     const char* lineStart = text;
+    unsigned nbBlocksWithoutFeed = 0;
     for (const char* block = text; block < runEnd; block += ByteMask::blockBytes) {
         const std::size_t left = std::size_t(runEnd - block);
         uint64_t feeds = ByteMask::of(block, '\n');
         if (left < ByteMask::blockBytes)
             feeds &= (uint64_t(1) << left) - 1;
+        if (feeds == 0) {
+            // The end of a line this long is found at once, faster than block by block. The
+            // run ends with a line feed, past this block.
+            if (++nbBlocksWithoutFeed == longLineBlocks) {
+                const void* feed = std::memchr(block, '\n', left);
+                if (feed == nullptr)
+                    break;
+                block += (std::size_t(static_cast<const char*>(feed) - block) /
+                              ByteMask::blockBytes - 1) * ByteMask::blockBytes;
+            }
+            continue;
+        }
+        nbBlocksWithoutFeed = 0;
         for (; feeds != 0; feeds &= feeds - 1) {
             const char* lineEnd = block + __builtin_ctzll(feeds);
             if (observer != nullptr &&
@@ -260,7 +278,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     const uint32_t nbVariables = model.nbVariables;
     const uint32_t nbWorlds = model.nbWorlds;
     if (spareThreads == nullptr)
-        spareThreads = std::make_shared<std::atomic<unsigned>>(parallel.nbWorkers);
+        spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
     auto readOn = [this, fd, nbVariables, nbWorlds](WorkerThreads& threads, Block& block) {
         block.read = threads.run([&block, fd, nbVariables, nbWorlds, spare = spareThreads] {
             readApart(block, fd, nbVariables, nbWorlds, spare);
@@ -291,6 +309,10 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             block.part = std::move(spare.back().part);
             spare.pop_back();
         }
+        // The lines the blocks joined read may go past ranges cut already: no line begins
+        // before their end.
+        if (unread && unread->begin < fileEnd)
+            *unread = LineBlocks::Range{fileEnd, std::max(fileEnd, unread->end), true};
         if (unread && unread->begin < unread->end) {
             const uint64_t end = std::min(unread->end, unread->begin + parallel.blockBytes);
             block.range = LineBlocks::Range{unread->begin, end, unread->beginsLine};
@@ -329,10 +351,11 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 // The block before was taken by a thread earlier, which tells its count without waiting.
 void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint32_t nbWorlds,
-                               const std::shared_ptr<std::atomic<unsigned>>& spareThreads) {
+                               const std::shared_ptr<SpareThreads>& spareThreads) {
     if (block.range) {
         try {
-            block.rangeRead = LineBlocks::readLinesBeginningIn(fd, *block.range, block.bytes);
+            block.rangeRead =
+                LineBlocks::readLinesBeginningIn(fd, *block.range, block.bytes, spareThreads.get());
         } catch (...) { // the blocks after this one must not wait for it in vain
             block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
             throw;
@@ -438,18 +461,12 @@ inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
 bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
     if (spareThreads == nullptr) { // a line before any block: the threads were not counted yet
         fitToMachine();
-        spareThreads = std::make_shared<std::atomic<unsigned>>(parallel.nbWorkers);
+        spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
     }
-    const unsigned nbTaken = spareThreads->exchange(0);
-    if (nbTaken == 0)
+    const SpareThreads::Lease taken(*spareThreads);
+    if (taken.size() == 0)
         return valuationReader.readLine(text + 1, lineEnd, model.valuations);
-    struct GiveBack {
-        std::atomic<unsigned>& spare;
-        unsigned nbTaken;
-        ~GiveBack() { spare += nbTaken; }
-    } giveBack{*spareThreads, nbTaken};
-    LongValuationLine::read(text + 1, lineEnd, model.valuations, nbTaken);
-    return true; // the caller looks for a status text
+    return LongValuationLine::read(text + 1, lineEnd, model.valuations, taken.size());
 }
 
 // An edge line with both its ends: the edge is kept when its source is a world.

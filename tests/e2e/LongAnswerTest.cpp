@@ -81,11 +81,16 @@ std::string falseInTheLastWorld() {
 
 // World 1 lists a million variables on one line, read in pieces on several threads: p1 comes
 // first as true and last as false, and the last value is the one kept.
-std::string oneLongValuationLine() {
+std::string oneLongValuationLine(const std::string& midway = "") {
     std::string line = "v";
     for (unsigned variable = 1; variable <= 1000000; ++variable)
-        line += " " + std::to_string(variable);
+        line += (variable == 500000 ? midway : "") + " " + std::to_string(variable);
     return "s SATISFIABLE\nv 1000000 2\nv 1 0\n" + line + " -1 0\nv r w0 w1\n";
+}
+
+// The same line with a status text halfway along: it ends the reading there.
+std::string unsatisfiableInALongValuationLine() {
+    return oneLongValuationLine(" s UNSATISFIABLE");
 }
 
 // The answers are written when their test runs, not whenever the test program starts.
@@ -109,8 +114,10 @@ std::vector<LongCase> longCases() {
         {"FalseInTheLastWorld", falseInTheLastWorld,
          "ERROR: model is incorrect\np1is not in w_" + std::to_string(nbWorlds - 1) +
              "but its negation is !\n\n"},
-        {"OneLongValuationLine", oneLongValuationLine,
+        {"OneLongValuationLine", [] { return oneLongValuationLine(); },
          "ERROR: model is incorrect\np1is not in w_1but its negation is !\n\n"},
+        {"UnsatisfiableInALongValuationLine", unsatisfiableInALongValuationLine,
+         "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n"},
     };
 }
 

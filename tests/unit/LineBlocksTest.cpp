@@ -335,3 +335,36 @@ TEST(LineBlocks, RangesInsideALongLineGiveNothing) {
     EXPECT_EQ(blocks[4].read.end, text.size());
     close(fd);
 }
+
+// A last line far longer than its range is read on in pieces on the spare threads: the bytes
+// and what the reading tells are those of a reading on one thread, wherever the line feed or
+// the end of the file falls among the pieces. The threads are given back.
+TEST(LineBlocks, ALongLastLineReadOnThreadsIsReadAsOnOne) {
+    for (std::size_t lineBytes : {262000u, 524285u, 700001u, 1069056u})
+        for (const char* after : {"\nb\n", "\n", ""}) {
+            const std::string text = "a\n" + std::string(lineBytes, '7') + after;
+            const int fd = solution::descriptorOf(text);
+            const LineBlocks::Range range{0, 3, true};
+            GrowingArray<char> alone;
+            const LineBlocks::RangeRead one = LineBlocks::readLinesBeginningIn(fd, range, alone);
+            for (unsigned nbSpare : {0u, 1u, 3u, 6u}) {
+                const std::string how = std::to_string(lineBytes) + " bytes, " +
+                                        std::to_string(nbSpare) + " threads, after " +
+                                        testing::PrintToString(std::string(after));
+                SpareThreads spare(nbSpare);
+                GrowingArray<char> bytes;
+                const LineBlocks::RangeRead read =
+                    LineBlocks::readLinesBeginningIn(fd, range, bytes, &spare);
+                EXPECT_EQ(std::string(bytes.data(), bytes.size()),
+                          std::string(alone.data(), alone.size()))
+                    << how;
+                EXPECT_EQ(read.end, one.end) << how;
+                EXPECT_EQ(read.inputEnded, one.inputEnded) << how;
+                EXPECT_EQ(read.lineFeedAdded, one.lineFeedAdded) << how;
+                EXPECT_EQ(read.nbBytesInRange, one.nbBytesInRange) << how;
+                EXPECT_EQ(SpareThreads::Lease(spare).size(), nbSpare) << how;
+            }
+            EXPECT_EQ(one.end, 2 + lineBytes + (*after != 0)) << lineBytes;
+            close(fd);
+        }
+}

@@ -52,7 +52,9 @@ std::string lineInOrder(std::mt19937& random) {
 
 // Reads the line ending at its last byte as the reader hands it over: its line feed, then
 // readable bytes that would look like more literals, were they read.
-Valuations readLine(const std::string& line, uint32_t nbExpected, int nbThreads) {
+// A reading in pieces tells whether the line may hold a status text.
+Valuations readLine(const std::string& line, uint32_t nbExpected, int nbThreads,
+                    bool* mayHoldStatus = nullptr) {
     std::string input = line + "\n" + std::string(SolutionInput::readableAfter, '7');
     const char* text = input.data() + 1;
     const char* end = input.data() + line.size();
@@ -61,7 +63,9 @@ Valuations readLine(const std::string& line, uint32_t nbExpected, int nbThreads)
     if (nbThreads < 0) {
         ValuationReader().readLine(text, end, valuations);
     } else {
-        LongValuationLine::read(text, end, valuations, unsigned(nbThreads));
+        const bool may = LongValuationLine::read(text, end, valuations, unsigned(nbThreads));
+        if (mayHoldStatus != nullptr)
+            *mayHoldStatus = may;
     }
     return valuations;
 }
@@ -72,10 +76,16 @@ TEST(LongValuationLine, StoresWhatOneThreadStores) {
         const std::string line = round % 3 == 0 ? lineInOrder(random) : randomLine(random);
         const uint32_t nbExpected = random() % 2 == 0 ? 100 : 5000;
         const Valuations alone = readLine(line, nbExpected, -1);
+        // Only a line of numbers of the usual shape is known to hold no status text.
+        const bool plain = line.find_first_not_of(" -0123456789", 1) == std::string::npos;
         for (int nbThreads : {0, 1, 3, 6}) {
-            const Valuations pieces = readLine(line, nbExpected, nbThreads);
+            bool mayHoldStatus = false;
+            const Valuations pieces = readLine(line, nbExpected, nbThreads, &mayHoldStatus);
             const std::string how = std::to_string(nbThreads) + " threads, line " +
                                     testing::PrintToString(line.substr(0, 200));
+            if (!plain || round % 3 == 0) {
+                EXPECT_EQ(mayHoldStatus, !plain) << how;
+            }
             ASSERT_EQ(pieces.nbStoredWorlds(), 1u) << how;
             EXPECT_EQ(pieces.isDense(0), alone.isDense(0)) << how;
             EXPECT_EQ(pieces.nbArenaBytes(), alone.nbArenaBytes()) << how;

@@ -24,6 +24,16 @@ unsigned nbThreads() {
     return count;
 }
 
+// The threads of this process once those joined are gone: a joined thread may still be listed
+// for a moment, while the system finishes its exit.
+unsigned nbThreadsOnceJoinedAreGone(unsigned nbExpected) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    unsigned count;
+    while ((count = nbThreads()) > nbExpected && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return count;
+}
+
 // Feeds the answer into a pipe but its last line, waits until the process has at least
 // nbWanted threads (or a few seconds have passed), then the last line; tells whether it saw
 // them.
@@ -76,7 +86,7 @@ TEST(ThreadedReading, ALongAnswerIsReadOnTheThreadsOnceTheHeaderIsKnown) {
                                     : successors.count != 0;
     }
     EXPECT_EQ(nbWrong, 0);
-    EXPECT_EQ(nbThreads(), nbBefore); // the reader's threads are gone with the reading
+    EXPECT_EQ(nbThreadsOnceJoinedAreGone(nbBefore), nbBefore); // gone with the reading
 }
 
 } // namespace
