@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "GrowingArray.h"
 #include "Successors.h"
@@ -34,15 +33,14 @@ class EdgeIndex {
 
     // For an index filled apart and then added to another: call before the first add, and
     // appendTo adds every edge to whole in the order they came, as add would one by one. Then
-    // this index is empty. A whole still in order indexes the edges it can and leaves this
-    // index its memory; a whole out of order takes the memory, without copying the edges.
+    // this index is empty, and keeps its memory for another filling.
     void keepArrivalOrder();
     void appendTo(EdgeIndex& whole);
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
     bool isShared(uint32_t world) const;           // two or more edges lead to world
     bool hasSharedWorld() const { return anyShared; } // to any world at all
-    std::size_t nbEdges() const { return nbEdgesInSegments + targets.size(); }
+    std::size_t nbEdges() const { return targets.size(); }
     bool hasDenseIndex() const { return !sparse; } // how the index was built, for tests
 
   private:
@@ -56,15 +54,6 @@ class EdgeIndex {
     GrowingArray<uint64_t> runBegins;
     bool inOrder = true;
     bool sparse = false;
-    // Out of order: the edges that came before those in sources and targets, in arrival order,
-    // in the arrays they came in.
-    struct Segment {
-        GrowingArray<uint32_t> sources;
-        GrowingArray<uint32_t> targets;
-    };
-    std::vector<Segment> segments;
-    std::size_t nbEdgesInSegments = 0;
-    std::size_t nbEdgesHandedOver = 0; // by the last appendTo that gave its memory away
 
     GrowingArray<uint64_t> sharedBits; // one bit per world below nbSharedBits
     uint64_t nbSharedBits = 0;
@@ -75,12 +64,10 @@ class EdgeIndex {
     std::size_t appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
                               std::size_t count);
     void keepSources();
-    void keepAsSegment(GrowingArray<uint32_t>& sourcesOf, GrowingArray<uint32_t>& targetsOf);
-    void joinSegments();
-    void groupCompact(uint32_t largestSource, const std::vector<std::size_t>& firsts,
-                      WorkerThreads& threads);
-    void scatterInSlices(std::size_t nbWorlds, unsigned nbSlices,
-                         const std::vector<std::size_t>& firsts, uint32_t* grouped,
+    void groupCompact(uint32_t largestSource, const uint32_t* sourceOf, const uint32_t* targetOf,
+                      std::size_t nbEdges, WorkerThreads& threads);
+    void scatterInSlices(const uint32_t* sourceOf, const uint32_t* targetOf, std::size_t nbEdges,
+                         std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped,
                          WorkerThreads& threads);
     void groupSparse();
     void findShared(WorkerThreads& threads);

@@ -83,14 +83,6 @@ template <typename T> class GrowingArray {
             resize(total);
     }
 
-    // Gives back the room reserved beyond the values.
-    void shrinkToFit() {
-        if (nbItems == 0)
-            release();
-        else if (nbItems < capacity)
-            resize(nbItems);
-    }
-
     // Gives the memory back; the array is empty afterwards.
     void release() {
         std::free(items);

@@ -54,22 +54,6 @@ void askForLargePages(void* begin, std::size_t nbBytes) {
 #endif
 }
 
-// Calls work(sourceOf, targetOf, count) on each stretch of the edges first to last that lies
-// in one segment, in edge order; firsts holds each segment's first edge, then their total.
-template <typename Segments, typename Work>
-void forEachStretch(const Segments& segments, const std::vector<std::size_t>& firsts,
-                    std::size_t first, std::size_t last, Work work) {
-    std::size_t segment =
-        std::size_t(std::upper_bound(firsts.begin(), firsts.end(), first) - firsts.begin()) - 1;
-    for (; first < last; ++segment) {
-        const std::size_t end = std::min(last, firsts[segment + 1]);
-        const std::size_t from = first - firsts[segment];
-        work(segments[segment].sources.data() + from, segments[segment].targets.data() + from,
-             end - first);
-        first = end;
-    }
-}
-
 // The largest of nbValues values (at least one), which valuesIn(first, last, work) hands to
 // work(values, count) stretch by stretch; on threads, slice by slice, when they are many.
 template <typename ValuesIn>
@@ -117,26 +101,17 @@ void EdgeIndex::keepSources() {
 
 void EdgeIndex::keepArrivalOrder() {
     inOrder = false;
-    // Filled again after its memory went to another index, it likely gets about as many edges:
-    // room made at once spares growing step by step, each step a call to the allocator.
-    const std::size_t expected = nbEdgesHandedOver + nbEdgesHandedOver / 8;
-    sources.reserve(expected);
-    targets.reserve(expected);
 }
 
 void EdgeIndex::appendTo(EdgeIndex& whole) {
     const std::size_t nbOwn = targets.size();
     const std::size_t nbIndexed =
         whole.inOrder ? whole.appendInOrder(sources.data(), targets.data(), nbOwn) : 0;
-    if (nbIndexed == 0 && !whole.inOrder) {
-        whole.keepAsSegment(whole.sources, whole.targets); // edges added since come first
-        whole.keepAsSegment(sources, targets);
-        nbEdgesHandedOver = nbOwn;
-    } else if (nbIndexed < nbOwn) { // the order broke inside this index: the rest is copied
+    if (nbIndexed < nbOwn) { // out of order, or the order broke inside this index
         const std::size_t nbLeft = nbOwn - nbIndexed;
-        std::memcpy(whole.sources.appendUninitialized(nbLeft), sources.data() + nbIndexed,
+        std::memcpy(whole.sources.appendFaultedIn(nbLeft), sources.data() + nbIndexed,
                     nbLeft * sizeof(uint32_t));
-        std::memcpy(whole.targets.appendUninitialized(nbLeft), targets.data() + nbIndexed,
+        std::memcpy(whole.targets.appendFaultedIn(nbLeft), targets.data() + nbIndexed,
                     nbLeft * sizeof(uint32_t));
     }
     sources.truncate(0);
@@ -170,69 +145,42 @@ std::size_t EdgeIndex::appendInOrder(const uint32_t* sourceOf, const uint32_t* t
     return i;
 }
 
-// Out of order: takes the edges of the two arrays, in arrival order, after those kept so far.
-void EdgeIndex::keepAsSegment(GrowingArray<uint32_t>& sourcesOf,
-                              GrowingArray<uint32_t>& targetsOf) {
-    if (targetsOf.empty())
-        return;
-    nbEdgesInSegments += targetsOf.size();
-    segments.push_back(Segment{std::move(sourcesOf), std::move(targetsOf)});
-}
-
-// Puts every edge kept in segments back into sources and targets, in arrival order.
-void EdgeIndex::joinSegments() {
-    if (segments.size() == 1) {
-        sources = std::move(segments[0].sources);
-        targets = std::move(segments[0].targets);
-    } else {
-        uint32_t* source = sources.appendUninitialized(nbEdgesInSegments);
-        uint32_t* target = targets.appendUninitialized(nbEdgesInSegments);
-        for (Segment& segment : segments) {
-            const std::size_t count = segment.targets.size();
-            std::memcpy(source, segment.sources.data(), count * sizeof(uint32_t));
-            std::memcpy(target, segment.targets.data(), count * sizeof(uint32_t));
-            source += count;
-            target += count;
-            segment.sources.release();
-            segment.targets.release();
-        }
-    }
-    segments.clear();
-    nbEdgesInSegments = 0;
-}
-
 void EdgeIndex::finish(unsigned nbThreads) {
     // One set of threads serves every pass, and only edges enough for slices start it.
     WorkerThreads threads(nbSlicesFor(nbEdges(), nbThreads, 0) >= 2 ? nbThreads : 0);
     if (inOrder) {
         offsets.push(targets.size());
-    } else if (nbEdges() > 0) { // an index kept in arrival order may have no edge
-        keepAsSegment(sources, targets);
-        std::vector<std::size_t> firsts{0};
-        for (const Segment& segment : segments)
-            firsts.push_back(firsts.back() + segment.targets.size());
-        auto sourcesIn = [&](std::size_t first, std::size_t last, auto work) {
-            forEachStretch(segments, firsts, first, last,
-                           [&](const uint32_t* sourceOf, const uint32_t*, std::size_t count) {
-                               work(sourceOf, count);
-                           });
-        };
-        const uint32_t largestSource = largestOf(nbEdgesInSegments, threads, sourcesIn);
-        if (isCompact(uint64_t(largestSource) + 2, nbEdgesInSegments)) {
-            groupCompact(largestSource, firsts, threads);
-        } else {
-            joinSegments();
-            groupSparse();
+    } else if (!targets.empty()) { // an index kept in arrival order may have no edge
+        const uint32_t largestSource = largestOf(
+            sources.size(), threads, [&](std::size_t first, std::size_t last, auto work) {
+                work(sources.data() + first, last - first);
+            });
+        if (isCompact(uint64_t(largestSource) + 2, targets.size())) {
+            // The edges as they came are handed back while the shared worlds are found: both
+            // take about as long. The thread stops before they go.
+            GrowingArray<uint32_t> arrived[2] = {std::move(sources), std::move(targets)};
+            groupCompact(largestSource, arrived[0].data(), arrived[1].data(),
+                         arrived[1].size(), threads);
+            WorkerThreads releaser(1);
+            std::future<void> released = releaser.run([&arrived] {
+                arrived[0].release();
+                arrived[1].release();
+            });
+            findShared(threads);
+            released.get();
+            return;
         }
+        groupSparse();
     }
     findShared(threads);
 }
 
-// A counting sort by source: stable, so each world keeps its successors in edge order.
-void EdgeIndex::groupCompact(uint32_t largestSource, const std::vector<std::size_t>& firsts,
+// A counting sort by source: stable, so each world keeps its successors in edge order. The
+// grouped targets replace those given.
+void EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
+                             const uint32_t* targetOf, std::size_t nbEdges,
                              WorkerThreads& threads) {
     const std::size_t nbWorlds = std::size_t(largestSource) + 1;
-    const std::size_t nbEdges = nbEdgesInSegments;
     uint64_t* begin = offsets.appendZeros(nbWorlds + 1);
     GrowingArray<uint32_t> grouped;
     // Every place is written once: its pages are first touched where the targets land, on
@@ -243,47 +191,35 @@ void EdgeIndex::groupCompact(uint32_t largestSource, const std::vector<std::size
     // world costs little beside the edges themselves.
     const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 8 * nbWorlds);
     if (nbSlices >= 2) {
-        scatterInSlices(nbWorlds, nbSlices, firsts, place, threads);
+        scatterInSlices(sourceOf, targetOf, nbEdges, nbWorlds, nbSlices, place, threads);
     } else {
-        forEachStretch(segments, firsts, 0, nbEdges,
-                       [&](const uint32_t* sourceOf, const uint32_t*, std::size_t count) {
-                           for (std::size_t i = 0; i < count; ++i)
-                               ++begin[sourceOf[i] + 1];
-                       });
+        for (std::size_t i = 0; i < nbEdges; ++i)
+            ++begin[sourceOf[i] + 1];
         for (std::size_t world = 0; world < nbWorlds; ++world)
             begin[world + 1] += begin[world];
-        forEachStretch(segments, firsts, 0, nbEdges,
-                       [&](const uint32_t* sourceOf, const uint32_t* targetOf, std::size_t count) {
-                           for (std::size_t i = 0; i < count; ++i)
-                               place[begin[sourceOf[i]]++] = targetOf[i];
-                       });
+        for (std::size_t i = 0; i < nbEdges; ++i)
+            place[begin[sourceOf[i]]++] = targetOf[i];
         // Each begin now holds the end of its world's run, which is the begin of the next.
         for (std::size_t world = nbWorlds; world > 0; --world)
             begin[world] = begin[world - 1];
         begin[0] = 0;
     }
-    segments.clear();
-    nbEdgesInSegments = 0;
     targets = std::move(grouped);
 }
 
 // The counting sort on threads: each slice of the edges counts its sources, the counts give
 // each slice its place in every world's run (slices in edge order), and each slice places its
 // targets there. The result is the one a single pass gives.
-void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices,
-                                const std::vector<std::size_t>& firsts, uint32_t* grouped,
-                                WorkerThreads& threads) {
-    const std::size_t nbEdges = firsts.back();
+void EdgeIndex::scatterInSlices(const uint32_t* sourceOf, const uint32_t* targetOf,
+                                std::size_t nbEdges, std::size_t nbWorlds, unsigned nbSlices,
+                                uint32_t* grouped, WorkerThreads& threads) {
     auto sliceBegin = [&](unsigned slice) { return nbEdges * slice / nbSlices; };
     GrowingArray<uint64_t> counts; // of slice k for world w at k * nbWorlds + w
     uint64_t* count = counts.appendZeros(std::size_t(nbSlices) * nbWorlds);
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        forEachStretch(segments, firsts, sliceBegin(slice), sliceBegin(slice + 1),
-                       [own](const uint32_t* sourceOf, const uint32_t*, std::size_t nbOwn) {
-                           for (std::size_t i = 0; i < nbOwn; ++i)
-                               ++own[sourceOf[i]];
-                       });
+        for (std::size_t i = sliceBegin(slice), last = sliceBegin(slice + 1); i < last; ++i)
+            ++own[sourceOf[i]];
     });
     uint64_t* begin = offsets.data();
     uint64_t next = 0;
@@ -299,20 +235,8 @@ void EdgeIndex::scatterInSlices(std::size_t nbWorlds, unsigned nbSlices,
     begin[nbWorlds] = next;
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        const std::size_t first = sliceBegin(slice), last = sliceBegin(slice + 1);
-        forEachStretch(segments, firsts, first, last,
-                       [own, grouped](const uint32_t* sourceOf, const uint32_t* targetOf,
-                                      std::size_t nbOwn) {
-                           for (std::size_t i = 0; i < nbOwn; ++i)
-                               grouped[own[sourceOf[i]]++] = targetOf[i];
-                       });
-        // The segments no other slice reads are handed back here, on every thread at once.
-        for (std::size_t segment = 0; segment < segments.size(); ++segment)
-            if (firsts[segment] >= first && firsts[segment + 1] <= last &&
-                firsts[segment] < firsts[segment + 1]) {
-                segments[segment].sources.release();
-                segments[segment].targets.release();
-            }
+        for (std::size_t i = sliceBegin(slice), last = sliceBegin(slice + 1); i < last; ++i)
+            grouped[own[sourceOf[i]]++] = targetOf[i];
     });
 }
 
