@@ -64,13 +64,16 @@ class EdgeIndex {
     std::size_t appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
                               std::size_t count);
     void keepSources();
-    void groupCompact(uint32_t largestSource, const uint32_t* sourceOf, const uint32_t* targetOf,
+    struct TargetMarks;
+    bool groupCompact(uint32_t largestSource, const uint32_t* sourceOf, const uint32_t* targetOf,
                       std::size_t nbEdges, WorkerThreads& threads);
     void scatterInSlices(const uint32_t* sourceOf, const uint32_t* targetOf, std::size_t nbEdges,
                          std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped,
-                         WorkerThreads& threads);
+                         TargetMarks* marks, WorkerThreads& threads);
     void groupSparse();
+    static uint64_t nbSharedBitsFor(uint32_t largestTarget, std::size_t nbEdges);
     void findShared(WorkerThreads& threads);
+    void keepShared(TargetMarks& marks);
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -71,6 +72,41 @@ uint32_t largestOf(std::size_t nbValues, WorkerThreads& threads, ValuesIn values
 }
 
 } // namespace
+
+// What each slice of the targets saw, and saw again, below nbBits in two bit tables, and the
+// targets it saw from nbBits on: a target one slice saw is shared when another saw it too.
+struct EdgeIndex::TargetMarks {
+    uint64_t nbBits;
+    std::size_t nbWords;
+    GrowingArray<uint64_t> bits; // of slice k: seen, then seen again, from 2k * nbWords
+    std::vector<GrowingArray<uint32_t>> beyond;
+
+    TargetMarks(uint64_t nbBits, unsigned nbSlices)
+        : nbBits(nbBits), nbWords(std::size_t((nbBits + 63) / 64)), beyond(nbSlices) {
+        bits.appendZeros(2 * nbWords * nbSlices);
+    }
+    static std::size_t bytesPerSlice(uint64_t nbBits) {
+        return 16 * std::size_t((nbBits + 63) / 64);
+    }
+
+    void mark(unsigned slice, const uint32_t* targetOf, std::size_t count) {
+        // Bounds and tables in locals: what the loop stores could otherwise alias them, and
+        // they would be read again on every edge.
+        uint64_t* seen = bits.data() + 2 * nbWords * slice;
+        uint64_t* again = seen + nbWords;
+        const uint64_t limit = nbBits;
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint32_t target = targetOf[i];
+            if (target < limit) {
+                const uint64_t bit = uint64_t(1) << (target & 63);
+                again[target >> 6] |= seen[target >> 6] & bit;
+                seen[target >> 6] |= bit;
+            } else {
+                beyond[slice].push(target);
+            }
+        }
+    }
+};
 
 // While edges come in order: a source past the indexed worlds opens its run, if the index
 // stays compact; any other leaves the order for good.
@@ -156,17 +192,19 @@ void EdgeIndex::finish(unsigned nbThreads) {
                 work(sources.data() + first, last - first);
             });
         if (isCompact(uint64_t(largestSource) + 2, targets.size())) {
-            // The edges as they came are handed back while the shared worlds are found: both
-            // take about as long. The thread stops before they go.
+            // The edges as they came are handed back while the shared worlds are found, if they
+            // were not found with the grouping: both take about as long. The thread stops
+            // before they go.
             GrowingArray<uint32_t> arrived[2] = {std::move(sources), std::move(targets)};
-            groupCompact(largestSource, arrived[0].data(), arrived[1].data(),
-                         arrived[1].size(), threads);
+            const bool sharedFound = groupCompact(largestSource, arrived[0].data(),
+                                                  arrived[1].data(), arrived[1].size(), threads);
             WorkerThreads releaser(1);
             std::future<void> released = releaser.run([&arrived] {
                 arrived[0].release();
                 arrived[1].release();
             });
-            findShared(threads);
+            if (!sharedFound)
+                findShared(threads);
             released.get();
             return;
         }
@@ -176,8 +214,9 @@ void EdgeIndex::finish(unsigned nbThreads) {
 }
 
 // A counting sort by source: stable, so each world keeps its successors in edge order. The
-// grouped targets replace those given.
-void EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
+// grouped targets replace those given. Tells whether the shared worlds were found as well,
+// which slices on threads do as they place the targets, when their marks take little room.
+bool EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
                              const uint32_t* targetOf, std::size_t nbEdges,
                              WorkerThreads& threads) {
     const std::size_t nbWorlds = std::size_t(largestSource) + 1;
@@ -189,9 +228,26 @@ void EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
     askForLargePages(place, nbEdges * sizeof(uint32_t));
     // Slices of the edges are counted and placed on threads when a count for every slice and
     // world costs little beside the edges themselves.
-    const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 8 * nbWorlds);
-    if (nbSlices >= 2) {
-        scatterInSlices(sourceOf, targetOf, nbEdges, nbWorlds, nbSlices, place, threads);
+    const std::size_t countBytes = 8 * nbWorlds;
+    if (nbSlicesFor(nbEdges, threads.size(), countBytes) >= 2) {
+        const uint32_t largestTarget =
+            largestOf(nbEdges, threads, [&](std::size_t first, std::size_t last, auto work) {
+                work(targetOf + first, last - first);
+            });
+        std::optional<TargetMarks> marks;
+        const uint64_t nbBits = nbSharedBitsFor(largestTarget, nbEdges);
+        unsigned nbSlices =
+            nbSlicesFor(nbEdges, threads.size(), countBytes + TargetMarks::bytesPerSlice(nbBits));
+        if (nbSlices >= 2)
+            marks.emplace(nbBits, nbSlices);
+        else
+            nbSlices = nbSlicesFor(nbEdges, threads.size(), countBytes);
+        scatterInSlices(sourceOf, targetOf, nbEdges, nbWorlds, nbSlices, place,
+                        marks ? &*marks : nullptr, threads);
+        targets = std::move(grouped);
+        if (marks)
+            keepShared(*marks);
+        return marks.has_value();
     } else {
         for (std::size_t i = 0; i < nbEdges; ++i)
             ++begin[sourceOf[i] + 1];
@@ -205,6 +261,7 @@ void EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
         begin[0] = 0;
     }
     targets = std::move(grouped);
+    return false;
 }
 
 // The counting sort on threads: each slice of the edges counts its sources, the counts give
@@ -212,7 +269,7 @@ void EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
 // targets there. The result is the one a single pass gives.
 void EdgeIndex::scatterInSlices(const uint32_t* sourceOf, const uint32_t* targetOf,
                                 std::size_t nbEdges, std::size_t nbWorlds, unsigned nbSlices,
-                                uint32_t* grouped, WorkerThreads& threads) {
+                                uint32_t* grouped, TargetMarks* marks, WorkerThreads& threads) {
     auto sliceBegin = [&](unsigned slice) { return nbEdges * slice / nbSlices; };
     GrowingArray<uint64_t> counts; // of slice k for world w at k * nbWorlds + w
     uint64_t* count = counts.appendZeros(std::size_t(nbSlices) * nbWorlds);
@@ -235,8 +292,16 @@ void EdgeIndex::scatterInSlices(const uint32_t* sourceOf, const uint32_t* target
     begin[nbWorlds] = next;
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        for (std::size_t i = sliceBegin(slice), last = sliceBegin(slice + 1); i < last; ++i)
-            grouped[own[sourceOf[i]]++] = targetOf[i];
+        // The targets are marked a stretch at a time, while the cache still holds them.
+        constexpr std::size_t stretchEdges = std::size_t(1) << 13;
+        for (std::size_t first = sliceBegin(slice), last = sliceBegin(slice + 1); first < last;
+             first += stretchEdges) {
+            const std::size_t end = std::min(last, first + stretchEdges);
+            for (std::size_t i = first; i < end; ++i)
+                grouped[own[sourceOf[i]]++] = targetOf[i];
+            if (marks != nullptr)
+                marks->mark(slice, targetOf + first, end - first);
+        }
     });
 }
 
@@ -260,9 +325,11 @@ void EdgeIndex::groupSparse() {
     sparse = true;
 }
 
-// Two bit tables cover the compact range of targets; the few targets beyond are sorted. On
-// threads, each slice of the edges marks what it saw and saw again, and a target one slice
-// saw is shared when another saw it too.
+// The bit tables cover the compact range of targets; the few targets beyond are sorted.
+uint64_t EdgeIndex::nbSharedBitsFor(uint32_t largestTarget, std::size_t nbEdges) {
+    return std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(nbEdges) + 4096);
+}
+
 void EdgeIndex::findShared(WorkerThreads& threads) {
     if (targets.empty())
         return;
@@ -270,37 +337,28 @@ void EdgeIndex::findShared(WorkerThreads& threads) {
         largestOf(targets.size(), threads, [&](std::size_t first, std::size_t last, auto work) {
             work(targets.data() + first, last - first);
         });
-    nbSharedBits = std::min(uint64_t(largestTarget) + 1, 2 * uint64_t(targets.size()) + 4096);
-    const std::size_t nbWords = std::size_t((nbSharedBits + 63) / 64);
     const std::size_t nbEdges = targets.size();
-    const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 16 * nbWords);
-    uint64_t* shared = sharedBits.appendZeros(nbWords);
-    GrowingArray<uint64_t> sliceBits; // of slice k: seen, then seen again, from 2k * nbWords
-    uint64_t* bits = sliceBits.appendZeros(2 * nbWords * nbSlices);
-    std::vector<GrowingArray<uint32_t>> beyond(nbSlices);
+    const uint64_t nbBits = nbSharedBitsFor(largestTarget, nbEdges);
+    const unsigned nbSlices =
+        nbSlicesFor(nbEdges, threads.size(), TargetMarks::bytesPerSlice(nbBits));
+    TargetMarks marks(nbBits, nbSlices);
     onSlices(threads, nbSlices, [&](unsigned slice) {
-        uint64_t* seen = bits + 2 * nbWords * slice;
-        uint64_t* again = seen + nbWords;
-        // Bounds and tables in locals: what the loop stores could otherwise alias them, and
-        // they would be read, or the bound divided, again on every edge.
-        const uint32_t* targetOf = targets.data();
-        const uint64_t nbBits = nbSharedBits;
-        const std::size_t last = nbEdges * (slice + 1) / nbSlices;
-        for (std::size_t i = nbEdges * slice / nbSlices; i < last; ++i) {
-            const uint32_t target = targetOf[i];
-            if (target < nbBits) {
-                const uint64_t bit = uint64_t(1) << (target & 63);
-                again[target >> 6] |= seen[target >> 6] & bit;
-                seen[target >> 6] |= bit;
-            } else {
-                beyond[slice].push(target);
-            }
-        }
+        const std::size_t first = nbEdges * slice / nbSlices;
+        marks.mark(slice, targets.data() + first, nbEdges * (slice + 1) / nbSlices - first);
     });
+    keepShared(marks);
+}
+
+void EdgeIndex::keepShared(TargetMarks& marks) {
+    const std::size_t nbWords = marks.nbWords;
+    const std::size_t nbSlices = marks.beyond.size();
+    nbSharedBits = marks.nbBits;
+    uint64_t* shared = sharedBits.appendZeros(nbWords);
+    uint64_t* bits = marks.bits.data();
     uint64_t* seenBefore = bits; // the first slice's seen bits gather those of every slice
     for (std::size_t word = 0; word < nbWords; ++word)
         shared[word] = bits[nbWords + word];
-    for (unsigned slice = 1; slice < nbSlices; ++slice) {
+    for (std::size_t slice = 1; slice < nbSlices; ++slice) {
         const uint64_t* seen = bits + 2 * nbWords * slice;
         for (std::size_t word = 0; word < nbWords; ++word) {
             shared[word] |= seen[nbWords + word] | (seenBefore[word] & seen[word]);
@@ -309,10 +367,10 @@ void EdgeIndex::findShared(WorkerThreads& threads) {
     }
     for (std::size_t word = 0; word < nbWords; ++word)
         anyShared = anyShared || shared[word] != 0;
-    GrowingArray<uint32_t>& all = beyond[0];
-    for (unsigned slice = 1; slice < nbSlices; ++slice)
-        for (std::size_t i = 0; i < beyond[slice].size(); ++i)
-            all.push(beyond[slice][i]);
+    GrowingArray<uint32_t>& all = marks.beyond[0];
+    for (std::size_t slice = 1; slice < nbSlices; ++slice)
+        for (std::size_t i = 0; i < marks.beyond[slice].size(); ++i)
+            all.push(marks.beyond[slice][i]);
     uint32_t* first = all.data();
     uint32_t* last = first + all.size();
     std::sort(first, last);
