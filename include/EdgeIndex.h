@@ -33,9 +33,10 @@ class EdgeIndex {
 
     // For an index filled apart and then added to another: call before the first add, and
     // appendTo adds every edge to whole in the order they came, as add would one by one. Then
-    // this index is empty, and keeps its memory for another filling.
+    // this index is empty, and keeps its memory for another filling. When the arrays of whole
+    // grow, they make room for expectedEdges edges in all, if more.
     void keepArrivalOrder();
-    void appendTo(EdgeIndex& whole);
+    void appendTo(EdgeIndex& whole, std::size_t expectedEdges = 0);
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
     bool isShared(uint32_t world) const;           // two or more edges lead to world
@@ -62,7 +63,7 @@ class EdgeIndex {
 
     void addForAnotherWorld(uint32_t source, uint32_t target);
     std::size_t appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
-                              std::size_t count);
+                              std::size_t count, std::size_t expectedEdges);
     void keepSources();
     struct TargetMarks;
     bool groupCompact(uint32_t largestSource, const uint32_t* sourceOf, const uint32_t* targetOf,

@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_GROWINGARRAY_H
 #define MODALCHECK_GROWINGARRAY_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,7 @@ template <typename T> class GrowingArray {
     }
 
     std::size_t size() const { return nbItems; }
+    std::size_t roomLeft() const { return capacity - nbItems; } // before the array grows
     bool empty() const { return nbItems == 0; }
     const T* data() const { return items; }
     T* data() { return items; }
@@ -69,6 +71,19 @@ template <typename T> class GrowingArray {
         T* first = appendUninitialized(count);
         faultIn(first, count * sizeof(T));
         return first;
+    }
+
+    // Makes room for count more values, and when it must grow, for as many as expected in all
+    // if that is more: an array whose final size is foreseen grows a few times instead of step
+    // by step, and each step may move it, which stops every thread of the process for a
+    // moment. When the system refuses that much, it grows as usual.
+    void reserveForMore(std::size_t count, std::size_t expected) {
+        if (count <= capacity - nbItems)
+            return;
+        const std::size_t needed = nbItems + count;
+        const std::size_t usual = std::max(needed, capacity + capacity / 2);
+        if (expected <= usual || !tryResize(expected))
+            resize(usual);
     }
 
     // Drops the values from index newSize on; the memory stays reserved.
@@ -124,13 +139,19 @@ template <typename T> class GrowingArray {
     }
 
     void resize(std::size_t total) {
+        if (!tryResize(total))
+            throw std::bad_alloc(); // the array keeps its values
+    }
+
+    bool tryResize(std::size_t total) {
         if (total > std::size_t(-1) / sizeof(T))
-            throw std::bad_alloc();
+            return false;
         void* moved = std::realloc(static_cast<void*>(items), total * sizeof(T));
         if (moved == nullptr)
-            throw std::bad_alloc(); // the array keeps its values
+            return false;
         items = static_cast<T*>(moved);
         capacity = total;
+        return true;
     }
 };
 

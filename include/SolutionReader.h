@@ -90,6 +90,10 @@ class SolutionReader {
     std::shared_ptr<SpareThreads> spareThreads;
     uint64_t fileEnd = 0;   // of the lines of a regular file joined so far
     bool fileEnded = false; // a block of the file reached its end
+    // The size of a regular file when it was cut (0 for other input), and about where its
+    // edges begin: the model's arrays are given room for what the rest likely holds.
+    uint64_t fileSize = 0;
+    uint64_t edgesFrom = 0;
 
     std::optional<int> finish();
     void fitToMachine();

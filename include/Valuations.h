@@ -42,8 +42,10 @@ class Valuations {
     void endWorld(OpenWorld world, uint32_t largestInRun);
 
     // Appends the worlds of later, which was filled on its own from the world after the last
-    // one here, and empties it, keeping its memory for another such filling.
-    void append(Valuations& later);
+    // one here, and empties it, keeping its memory for another such filling. When the arrays
+    // grow, they make room for expectedWorlds worlds in all, if more, about as large as those
+    // so far.
+    void append(Valuations& later, std::size_t expectedWorlds = 0);
 
     std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }
 

@@ -139,12 +139,15 @@ void EdgeIndex::keepArrivalOrder() {
     inOrder = false;
 }
 
-void EdgeIndex::appendTo(EdgeIndex& whole) {
+void EdgeIndex::appendTo(EdgeIndex& whole, std::size_t expectedEdges) {
     const std::size_t nbOwn = targets.size();
     const std::size_t nbIndexed =
-        whole.inOrder ? whole.appendInOrder(sources.data(), targets.data(), nbOwn) : 0;
+        whole.inOrder ? whole.appendInOrder(sources.data(), targets.data(), nbOwn, expectedEdges)
+                      : 0;
     if (nbIndexed < nbOwn) { // out of order, or the order broke inside this index
         const std::size_t nbLeft = nbOwn - nbIndexed;
+        whole.sources.reserveForMore(nbLeft, expectedEdges);
+        whole.targets.reserveForMore(nbLeft, expectedEdges);
         std::memcpy(whole.sources.appendFaultedIn(nbLeft), sources.data() + nbIndexed,
                     nbLeft * sizeof(uint32_t));
         std::memcpy(whole.targets.appendFaultedIn(nbLeft), targets.data() + nbIndexed,
@@ -157,8 +160,14 @@ void EdgeIndex::appendTo(EdgeIndex& whole) {
 // Indexes the edges while they come in order, run by run of one source, as add would one by
 // one; returns how many it indexed. The first edge out of order leaves the order for good.
 std::size_t EdgeIndex::appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
-                                     std::size_t count) {
+                                     std::size_t count, std::size_t expectedEdges) {
     std::size_t nbTargets = targets.size();
+    // The worlds indexed so far, per edge, foretell how many more the expected edges open.
+    const std::size_t expectedWorlds =
+        nbTargets == 0 ? 0
+                       : std::size_t(double(offsets.size()) / double(nbTargets) *
+                                     double(expectedEdges));
+    targets.reserveForMore(count, expectedEdges);
     uint32_t* target = targets.appendFaultedIn(count) - nbTargets;
     uint64_t nbIndexed = offsets.size();
     std::size_t i = 0;
@@ -167,7 +176,9 @@ std::size_t EdgeIndex::appendInOrder(const uint32_t* sourceOf, const uint32_t* t
         if (uint64_t(source) + 1 != nbIndexed) {
             if (source < nbIndexed || !isCompact(uint64_t(source) + 1, nbTargets))
                 break;
-            uint64_t* opened = offsets.appendUninitialized(std::size_t(source + 1 - nbIndexed));
+            const std::size_t nbOpened = std::size_t(source + 1 - nbIndexed);
+            offsets.reserveForMore(nbOpened, expectedWorlds);
+            uint64_t* opened = offsets.appendUninitialized(nbOpened);
             std::fill(opened, offsets.data() + offsets.size(), uint64_t(nbTargets));
             nbIndexed = uint64_t(source) + 1;
         }

@@ -301,6 +301,8 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     if (!unread)
         input.emplace(fd, first, parallel.blockBytes);
     fileEnd = unread ? unread->begin : 0;
+    fileSize = unread ? unread->end : 0;
+    edgesFrom = fileEnd;
     auto valuationLines = std::make_shared<LineCount>(model.nbValuationLines);
     for (;;) {
         Block& block = blocks.emplace_back();
@@ -398,6 +400,7 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
                                std::vector<Spare>& spare) {
     Block& block = blocks.front();
     block.read.get(); // what the reading threw, such as bad_alloc, is thrown here
+    const uint64_t blockBegin = fileEnd;
     if (block.range && !block.bytes.empty())
         fileEnd = block.rangeRead.end;
     fileEnded = fileEnded || (block.range && block.rangeRead.inputEnded);
@@ -408,12 +411,21 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
         if (source < model.nbWorlds)
             model.edges.add(source, open.targetSet ? open.target : edgeTarget);
     }
-    part.edges.appendTo(model.edges);
-    model.valuations.append(part.valuations);
+    // The edges and worlds so far foretell those of the rest of the file.
+    std::size_t expectedEdges = 0;
+    if (fileSize > 0 && stage == Stage::edges && fileEnd > edgesFrom)
+        expectedEdges = std::size_t(double(model.edges.nbEdges() + part.edges.nbEdges()) *
+                                    double(fileSize - edgesFrom) / double(fileEnd - edgesFrom));
+    const std::size_t expectedWorlds =
+        fileSize > 0 ? std::size_t(std::min<uint64_t>(model.nbWorlds, fileSize / 2)) : 0;
+    part.edges.appendTo(model.edges, expectedEdges);
+    model.valuations.append(part.valuations, expectedWorlds);
     model.nbValuationLines = part.nbValuationLines;
     model.nbEdgeLines += part.nbEdgeLines;
-    if (model.nbValuationLines == model.nbWorlds)
+    if (model.nbValuationLines == model.nbWorlds && stage != Stage::edges) {
         stage = Stage::edges;
+        edgesFrom = blockBegin;
+    }
     edgeSource = reader.sourceSet ? reader.edgeSource : edgeSource;
     edgeTarget = reader.targetSet ? reader.edgeTarget : edgeTarget;
     satisfiable = satisfiable || reader.satisfiable;

@@ -173,11 +173,20 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     starts.push(arena.size());
 }
 
-void Valuations::append(Valuations& later) {
+void Valuations::append(Valuations& later, std::size_t expectedWorlds) {
     if (later.starts.empty())
         return;
     if (starts.empty())
         starts.push(0);
+    const std::size_t nbWorldsAfter = starts.size() - 1 + later.starts.size() - 1;
+    const std::size_t nbBytesAfter = arena.size() + later.arena.size();
+    starts.reserveForMore(later.starts.size() - 1, expectedWorlds + 1);
+    if (expectedWorlds > nbWorldsAfter) {
+        // A little more than the worlds so far take on average: a last step of growing would
+        // cost more than the room left over.
+        const double perWorld = double(nbBytesAfter) / double(nbWorldsAfter) * (1 + 1.0 / 32);
+        arena.reserveForMore(later.arena.size(), std::size_t(perWorld * double(expectedWorlds)));
+    }
     // The end of the last world here is where the first of later starts, and takes its flag.
     const uint64_t base = starts.back();
     starts.back() |= later.starts[0] & sparseFlag;

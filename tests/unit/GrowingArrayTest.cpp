@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "GrowingArray.h"
+#include "../SanitizedBuild.h"
 
 namespace {
 
@@ -41,6 +42,35 @@ TEST(GrowingArray, ValuesFaultedInAreWrittenAsAnyOthers) {
     int nbWrong = 0;
     for (std::size_t i = 0; i < values.size(); ++i)
         nbWrong += values[i] != uint32_t(i + 7);
+    EXPECT_EQ(nbWrong, 0);
+}
+
+// Room for what is expected is made once the array must grow, and no sooner; when the system
+// refuses that much, the array grows as usual. The values stay either way.
+TEST(GrowingArray, MakesRoomForWhatIsExpectedWhenItMustGrow) {
+    GrowingArray<uint64_t> values;
+    for (uint64_t i = 0; i < 1000; ++i)
+        values.push(i);
+    const uint64_t* before = values.data();
+    values.reserveForMore(1, 100000); // the room reserved already holds one more
+    EXPECT_EQ(values.data(), before);
+    values.appendUninitialized(values.roomLeft());
+    values.reserveForMore(10, 100000);
+    EXPECT_GE(values.roomLeft() + values.size(), 100000u);
+    const uint64_t* grown = values.data();
+    const std::size_t nbValues = values.size();
+    for (uint64_t i = nbValues; i < 100000; ++i)
+        values.push(i);
+    EXPECT_EQ(values.data(), grown);
+    values.appendUninitialized(values.roomLeft());
+    // More than the system can give (the address sanitizer stops at such a request instead).
+    values.reserveForMore(10, builtWithAddressSanitizer ? 0 : std::size_t(-1) / 16);
+    EXPECT_GE(values.roomLeft(), 10u);
+    int nbWrong = 0;
+    for (uint64_t i = 0; i < 1000; ++i)
+        nbWrong += values[i] != i;
+    for (uint64_t i = nbValues; i < 100000; ++i)
+        nbWrong += values[i] != i;
     EXPECT_EQ(nbWrong, 0);
 }
 
