@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "ByteMask.h"
+
 namespace {
 
 uint32_t magnitude(int32_t literal) {
@@ -82,7 +84,23 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
     const std::size_t nbPlaneBytes = (std::size_t(largestVariable) + 7) / 8;
     uint8_t* known = reinterpret_cast<uint8_t*>(arena.appendUninitialized(2 * nbPlaneBytes));
     uint8_t* negative = known + nbPlaneBytes;
-    for (std::size_t at = 0; at < nbPlaneBytes; ++at) {
+    std::size_t at = 0;
+#if MODALCHECK_SSE2
+    // Sixteen values at once: a value's sign bit tells it is false, and its low bit, shifted
+    // to the top of its byte, that it is there.
+    for (; at + 2 <= nbPlaneBytes; at += 2) {
+        __m128i* sixteen = reinterpret_cast<__m128i*>(run + 8 * at);
+        const __m128i values = _mm_loadu_si128(sixteen);
+        const unsigned isThere = unsigned(_mm_movemask_epi8(_mm_slli_epi16(values, 7)));
+        const unsigned isFalse = unsigned(_mm_movemask_epi8(values));
+        known[at] = uint8_t(isThere);
+        known[at + 1] = uint8_t(isThere >> 8);
+        negative[at] = uint8_t(isFalse);
+        negative[at + 1] = uint8_t(isFalse >> 8);
+        _mm_storeu_si128(sixteen, _mm_setzero_si128());
+    }
+#endif
+    for (; at < nbPlaneBytes; ++at) {
         uint64_t eight; // the values of eight variables, one byte each: 0, 0x01 or 0xFF
         std::memcpy(&eight, run + 8 * at, sizeof eight);
         if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
