@@ -128,6 +128,9 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
     uint64_t base = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
     bool atEnd = false; // the file gave no more
     bytes.truncate(0);
+    constexpr uint64_t firstPieceBytes = uint64_t(1) << 12;
+    // Room for the range and the first piece after it at once: a buffer that grows moves.
+    bytes.reserve(std::size_t(range.end - base + firstPieceBytes) + SolutionInput::readableAfter);
     auto readOn = [&](uint64_t nbBytes) {
         bytes.reserve(bytes.size() + std::size_t(nbBytes) + SolutionInput::readableAfter);
         while (nbBytes > 0 && !atEnd) {
@@ -144,7 +147,6 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
     };
     // Lines are usually short: the first pieces read past a range's ends are small, and they
     // double while no line feed comes.
-    constexpr uint64_t firstPieceBytes = uint64_t(1) << 12;
     constexpr uint64_t largestPieceBytes = uint64_t(1) << 16;
     if (base < range.begin) {
         for (uint64_t piece = firstPieceBytes;; piece = std::min(2 * piece, largestPieceBytes)) {
