@@ -411,13 +411,15 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
         if (source < model.nbWorlds)
             model.edges.add(source, open.targetSet ? open.target : edgeTarget);
     }
-    // The edges and worlds so far foretell those of the rest of the file.
+    // The edges and worlds so far foretell those of the rest of the file; a line takes two
+    // bytes at least.
     std::size_t expectedEdges = 0;
-    if (fileSize > 0 && stage == Stage::edges && fileEnd > edgesFrom)
-        expectedEdges = std::size_t(double(model.edges.nbEdges() + part.edges.nbEdges()) *
-                                    double(fileSize - edgesFrom) / double(fileEnd - edgesFrom));
+    if (fileSize > fileEnd && stage == Stage::edges && fileEnd > edgesFrom)
+        expectedEdges = std::size_t(std::min(
+            double(fileSize / 2), double(model.edges.nbEdges() + part.edges.nbEdges()) *
+                                      double(fileSize - edgesFrom) / double(fileEnd - edgesFrom)));
     const std::size_t expectedWorlds =
-        fileSize > 0 ? std::size_t(std::min<uint64_t>(model.nbWorlds, fileSize / 2)) : 0;
+        std::size_t(std::min<uint64_t>(model.nbWorlds, fileSize / 2));
     part.edges.appendTo(model.edges, expectedEdges);
     model.valuations.append(part.valuations, expectedWorlds);
     model.nbValuationLines = part.nbValuationLines;

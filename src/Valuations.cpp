@@ -203,7 +203,8 @@ void Valuations::append(Valuations& later, std::size_t expectedWorlds) {
         // A little more than the worlds so far take on average: a last step of growing would
         // cost more than the room left over.
         const double perWorld = double(nbBytesAfter) / double(nbWorldsAfter) * (1 + 1.0 / 32);
-        arena.reserveForMore(later.arena.size(), std::size_t(perWorld * double(expectedWorlds)));
+        const double expectedBytes = std::min(perWorld * double(expectedWorlds), 0x1p62);
+        arena.reserveForMore(later.arena.size(), std::size_t(expectedBytes));
     }
     // The end of the last world here is where the first of later starts, and takes its flag.
     const uint64_t base = starts.back();
