@@ -72,9 +72,11 @@ class Valuations {
     struct Release {
         void operator()(int8_t* bytes) const { std::free(bytes); }
     };
-    // The run of the open world from its byte leadBytes on, zero bytes after it.
+    // The run of the open world from its byte leadBytes on, zero bytes after it, in the
+    // allocation from its page on.
     static constexpr std::size_t leadBytes = 64;
-    std::unique_ptr<int8_t, Release> open;
+    std::unique_ptr<int8_t, Release> allocation;
+    int8_t* open = nullptr;
     std::size_t nbOpenBytes = 0;
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     uint32_t largestBeyond = 0;   // of their variables
