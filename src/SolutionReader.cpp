@@ -1,5 +1,6 @@
 #include "SolutionReader.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,19 @@ unsigned idleProcessors(unsigned nbCpus) {
         return nbCpus;
     const unsigned nbOthers = nbRunnable - 1;
     return nbOthers < nbCpus ? nbCpus - nbOthers : 0;
+}
+
+// A pipe holds 64 kB by default: the writer then waits whenever this thread is joining a block.
+// A larger one, as the system allows an unprivileged process (1 MiB by default), lets the
+// writer run ahead meanwhile. Anything else is left as it is.
+void widenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode))
+        fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)fd;
+#endif
 }
 
 } // namespace
@@ -298,8 +312,10 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     const std::size_t nbInFlight = std::size_t(parallel.nbWorkers) + 2;
     std::optional<LineBlocks::Range> unread = unreadPartOf(fd, first);
     std::optional<LineBlocks> input;
-    if (!unread)
+    if (!unread) {
+        widenPipe(fd);
         input.emplace(fd, first, parallel.blockBytes);
+    }
     fileEnd = unread ? unread->begin : 0;
     fileSize = unread ? unread->end : 0;
     edgesFrom = fileEnd;

@@ -1,10 +1,12 @@
 // Whether the reader takes its threads: the readings compared with one pass elsewhere would
 // agree just as well if the threads never started.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -36,8 +38,9 @@ unsigned nbThreadsOnceJoinedAreGone(unsigned nbExpected) {
 
 // Feeds the answer into a pipe but its last line, waits until the process has at least
 // nbWanted threads (or a few seconds have passed), then the last line; tells whether it saw
-// them.
-bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned nbWanted) {
+// them, and what the pipe holds once read.
+bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned nbWanted,
+                       int* pipeBytes = nullptr) {
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
     bool seen = false;
@@ -53,6 +56,8 @@ bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned
     });
     EXPECT_FALSE(reader.read(ends[0]).has_value());
     writer.join();
+    if (pipeBytes != nullptr)
+        *pipeBytes = fcntl(ends[0], F_GETPIPE_SZ);
     close(ends[0]);
     return seen;
 }
@@ -87,6 +92,25 @@ TEST(ThreadedReading, ALongAnswerIsReadOnTheThreadsOnceTheHeaderIsKnown) {
     }
     EXPECT_EQ(nbWrong, 0);
     EXPECT_EQ(nbThreadsOnceJoinedAreGone(nbBefore), nbBefore); // gone with the reading
+}
+
+// The pipe a long answer comes through is made to hold 1 MiB, where the system allows it, so
+// that the writer runs ahead while the blocks are joined.
+TEST(ThreadedReading, ThePipeOfALongAnswerIsWidened) {
+    long maximum = 0;
+    if (FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+        if (std::fscanf(limit, "%ld", &maximum) != 1)
+            maximum = 0;
+        std::fclose(limit);
+    }
+    if (maximum < (1 << 20))
+        GTEST_SKIP() << "pipes may not hold 1 MiB here";
+    Kripke model;
+    SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+    int pipeBytes = 0;
+    readSeeingThreads(reader, chainOfWorlds(3000), nbThreads() + 1 + 3, &pipeBytes);
+    EXPECT_EQ(pipeBytes, 1 << 20);
+    EXPECT_EQ(model.nbValuationLines, 3000u);
 }
 
 } // namespace
