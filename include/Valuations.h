@@ -72,12 +72,16 @@ class Valuations {
     struct Release {
         void operator()(int8_t* bytes) const { std::free(bytes); }
     };
-    // The run of the open world from its byte leadBytes on, zero bytes after it, in the
-    // allocation from its page on.
+    // The run of the open world from its byte leadBytes on, zero bytes after it: nbOpenBytes
+    // of the allocation from its first page on.
     static constexpr std::size_t leadBytes = 64;
+    static constexpr uintptr_t pageBytes = 4096;
     std::unique_ptr<int8_t, Release> allocation;
-    int8_t* open = nullptr;
     std::size_t nbOpenBytes = 0;
+    int8_t* open() const { return fromFirstPage(allocation.get()); }
+    static int8_t* fromFirstPage(int8_t* bytes) {
+        return bytes + (pageBytes - reinterpret_cast<uintptr_t>(bytes) % pageBytes) % pageBytes;
+    }
     GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
     uint32_t largestBeyond = 0;   // of their variables
     GrowingArray<int32_t> sorted; // scratch for a sparse run

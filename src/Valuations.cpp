@@ -37,7 +37,7 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
     denseLimit = 2 * uint64_t(nbLineBytes) + 64;
     uint32_t nbRun = uint32_t(std::min(uint64_t(nbExpected), denseLimit));
     openRunAtLeast(nbRun);
-    return OpenWorld{open + leadBytes - 1, nbRun};
+    return OpenWorld{open() + leadBytes - 1, nbRun};
 }
 
 void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
@@ -49,7 +49,7 @@ void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
     largestBeyond = 0;
     if (largest <= denseLimit) {
         openRunAtLeast(largest);
-        int8_t* run = open + leadBytes;
+        int8_t* run = open() + leadBytes;
         for (std::size_t i = 0; i < beyond.size(); ++i)
             run[magnitude(beyond[i]) - 1] = beyond[i] < 0 ? -1 : 1;
         closeDense(run, largest);
@@ -66,20 +66,18 @@ void Valuations::openRunAtLeast(uint32_t nbVariables) {
     const std::size_t wanted = leadBytes + std::size_t(nbVariables) + packedBytes;
     if (wanted <= nbOpenBytes)
         return;
-    constexpr std::size_t pageBytes = 4096;
     std::size_t nbBytes = std::max(wanted, 2 * nbOpenBytes);
     nbBytes = (nbBytes + pageBytes - 1) / pageBytes * pageBytes;
     // calloc leaves the fresh pages of a large run as the system gives them, zero, instead of
     // writing them: those of a long line are first touched where its literals land, on the
     // threads that read it.
-    int8_t* fresh = static_cast<int8_t*>(std::calloc(nbBytes + pageBytes, 1));
+    std::unique_ptr<int8_t, Release> fresh(
+        static_cast<int8_t*>(std::calloc(nbBytes + pageBytes, 1)));
     if (fresh == nullptr)
         throw std::bad_alloc();
-    int8_t* run = fresh + (pageBytes - reinterpret_cast<uintptr_t>(fresh) % pageBytes) % pageBytes;
     if (nbOpenBytes > 0)
-        std::memcpy(run, open, nbOpenBytes);
-    allocation.reset(fresh);
-    open = run;
+        std::memcpy(fromFirstPage(fresh.get()), open(), nbOpenBytes);
+    allocation = std::move(fresh);
     nbOpenBytes = nbBytes;
 }
 
