@@ -70,8 +70,8 @@ std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
 }
 
 // Appends the next nbBytes of the file to bytes, whose first lies at base in the file, as one
-// read after another would, in pieces read and searched for a line feed on the threads besides
-// this one. Gives the first line feed appended, if any; atEnd tells whether the file
+// read after another would, in pieces read and searched for a line feed, one here and one on
+// each of the threads. Gives the first line feed appended, if any; atEnd tells whether the file
 // ended first.
 const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
                                     WorkerThreads& threads, GrowingArray<char>& bytes,
@@ -82,19 +82,23 @@ const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
     char* const from = bytes.data() + bytes.size();
     const uint64_t fromOffset = base + bytes.size();
     struct Piece {
+        std::size_t begin;
+        std::size_t wanted;
         std::size_t nbRead = 0;
         const void* feed = nullptr;
     };
-    std::vector<Piece> pieces(nbPieces);
-    auto readPiece = [&](std::size_t index) {
+    std::vector<Piece> pieces;
+    for (std::size_t index = 0; index < nbPieces; ++index) {
         const std::size_t begin = std::min(nbBytes, index * pieceBytes);
-        const std::size_t wanted = std::min(nbBytes, begin + pieceBytes) - begin;
-        Piece piece;
-        for (std::size_t got = 1; piece.nbRead < wanted && got > 0; piece.nbRead += got)
-            got = SolutionInput::readSomeAt(fd, from + begin + piece.nbRead,
-                                            wanted - piece.nbRead,
-                                            fromOffset + begin + piece.nbRead);
-        piece.feed = std::memchr(from + begin, '\n', piece.nbRead);
+        pieces.push_back(Piece{begin, std::min(nbBytes, begin + pieceBytes) - begin});
+    }
+    auto readPiece = [&](std::size_t index) {
+        Piece piece = pieces[index]; // in a local: the pieces share cache lines
+        for (std::size_t got = 1; piece.nbRead < piece.wanted && got > 0; piece.nbRead += got)
+            got = SolutionInput::readSomeAt(fd, from + piece.begin + piece.nbRead,
+                                            piece.wanted - piece.nbRead,
+                                            fromOffset + piece.begin + piece.nbRead);
+        piece.feed = std::memchr(from + piece.begin, '\n', piece.nbRead);
         pieces[index] = piece;
     };
     std::vector<std::future<void>> others;
@@ -108,11 +112,9 @@ const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
     const void* feed = nullptr;
     std::size_t nbKept = 0;
     for (std::size_t index = 0; index < nbPieces && !atEnd; ++index) {
-        const std::size_t wanted =
-            std::min(nbBytes, (index + 1) * pieceBytes) - std::min(nbBytes, index * pieceBytes);
         feed = feed != nullptr ? feed : pieces[index].feed;
         nbKept += pieces[index].nbRead;
-        atEnd = pieces[index].nbRead < wanted;
+        atEnd = pieces[index].nbRead < pieces[index].wanted;
     }
     bytes.appendUninitialized(nbKept);
     return feed;
@@ -174,22 +176,18 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
         return noLines();
     std::size_t size = bytes.size(); // up to the end of the last line
     if (bytes[size - 1] != '\n') {
-        // Threads are started once the line has proved long, and kept until it ends.
+        // Threads are started once the line has proved long, and kept until it ends; until
+        // then each step is read here, in one piece.
+        WorkerThreads none(0);
         std::optional<SpareThreads::Lease> taken;
         std::optional<WorkerThreads> threads;
         for (uint64_t step = firstPieceBytes; !atEnd; step *= 2) {
-            const std::size_t scanned = bytes.size();
-            const void* feed = nullptr;
-            if (step >= apartStepBytes && helpers != nullptr) {
-                if (!taken) {
-                    taken.emplace(*helpers);
-                    threads.emplace(taken->size());
-                }
-                feed = readOnApart(fd, base, std::size_t(step), *threads, bytes, atEnd);
-            } else {
-                readOn(step);
-                feed = std::memchr(bytes.data() + scanned, '\n', bytes.size() - scanned);
+            if (step >= apartStepBytes && helpers != nullptr && !taken) {
+                taken.emplace(*helpers);
+                threads.emplace(taken->size());
             }
+            const void* feed =
+                readOnApart(fd, base, std::size_t(step), threads ? *threads : none, bytes, atEnd);
             if (feed != nullptr) {
                 size = std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
                 break;
