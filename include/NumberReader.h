@@ -37,9 +37,8 @@ class NumberReader {
     // The common case of the same rule at once: a number written as an optional minus and one
     // to seven digits, converted from one 8-byte word without a loop over its digits. The 9
     // bytes from text must be readable, whatever they hold. Gives the byte after the digits,
-    // or nullptr when the number has another shape (then read() applies); next is that byte.
-    static const char* readShort(const char* text, uint32_t& magnitude, bool& negative,
-                                 char& next) {
+    // or nullptr when the number has another shape (then read() applies).
+    static const char* readShort(const char* text, uint32_t& magnitude, bool& negative) {
         // Both words are loaded before the sign is known, so that neither waits for it.
         uint64_t unsigned_, signed_;
         std::memcpy(&unsigned_, text, sizeof unsigned_);
@@ -57,7 +56,6 @@ class NumberReader {
         if (nonDigits == 0 || (nonDigits & 0x80) != 0)
             return nullptr;
         const unsigned stop = unsigned(__builtin_ctzll(nonDigits));
-        next = char(word >> (stop & 56));
         // Shifting the digits to the top of the word leaves the first one most significant;
         // each product adds every lane, times its weight, to the lane after it, so that pairs
         // of digits, then of pairs, then of fours are combined at once.
@@ -66,11 +64,6 @@ class NumberReader {
         values = (values * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFFu;
         magnitude = uint32_t((values * (uint64_t(10000) << 32 | 1)) >> 32);
         return text + int(negative) + stop / 8;
-    }
-
-    static const char* readShort(const char* text, uint32_t& magnitude, bool& negative) {
-        char next;
-        return readShort(text, magnitude, negative, next);
     }
 
     // The same for one to seven digits without a sign.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "ByteMask.h"
 #include "NumberReader.h"
@@ -71,20 +72,13 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     // Once a literal is not the one expected, the later ones seldom are: they are converted.
     uint32_t largest = cursor.variable - 1; // of the variables stored in the run
     uint32_t nextInOrder = cursor.variable; // how far the line goes on in order, for the text
-    uint32_t nbUnspaced = 0;       // tokens that no space follows, those by the rule twice
-    const char* lastShort = nullptr; // the last token converted at once
     for (; token != nullptr; token = tokens.next()) {
         uint32_t variable;
         bool negative;
-        char next;
-        if (NumberReader::readShort(token, variable, negative, next) != nullptr) {
-            nbUnspaced += next != ' ';
-            lastShort = token;
-        } else {
+        if (NumberReader::readShort(token, variable, negative) == nullptr) {
             const int32_t literal = readByRule(token, end);
             negative = literal < 0;
             variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
-            nbUnspaced += 2;
         }
         nextInOrder += variable == nextInOrder;
         if (variable <= nbRun) {
@@ -98,12 +92,6 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     // unless lines after compare with it.
     nbToCompare = std::max(nbToCompare, std::min(comparableLimit, nextInOrder - 1));
     valuations.endWorld(world, largest);
-    // The usual line has a space after every token but the last, which ends at the line feed
-    // or at a CR just before it. Where a token's digits end is sought again for that one only.
-    if (nbUnspaced != 1)
-        return nbUnspaced > 1;
-    const char* after = lastShort + int(*lastShort == '-'); // one token converted: it is set
-    while (unsigned(*after) - unsigned('0') <= 9)
-        ++after;
-    return !(after == end || (after + 1 == end && *after == '\r'));
+    // A status text begins with an 's': a line without one holds none.
+    return std::memchr(text, 's', std::size_t(end - text)) != nullptr;
 }

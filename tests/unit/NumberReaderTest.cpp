@@ -62,8 +62,8 @@ TEST(NumberReader, StopsAtTheEndGiven) {
     EXPECT_EQ(NumberReader::read(empty, text.data()), 0);
 }
 
-// The short reading gives what the rule gives for every number of its shape, and the byte
-// after the digits, and refuses every other shape, whatever follows the number.
+// The short reading gives what the rule gives for every number of its shape, and where its
+// digits end, and refuses every other shape, whatever follows the number.
 TEST(NumberReader, ReadsShortNumbersAsTheRuleSays) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"0", true},          {"7", true},          {"-7", true},         {"42", true},
@@ -80,8 +80,7 @@ TEST(NumberReader, ReadsShortNumbersAsTheRuleSays) {
             const std::string text = number + follower + std::string(16, '9');
             uint32_t magnitude = 0;
             bool negative = false;
-            char next = 0;
-            const char* got = NumberReader::readShort(text.data(), magnitude, negative, next);
+            const char* got = NumberReader::readShort(text.data(), magnitude, negative);
             if (!isShort) {
                 EXPECT_EQ(got, nullptr) << testing::PrintToString(text);
                 continue;
@@ -90,7 +89,6 @@ TEST(NumberReader, ReadsShortNumbersAsTheRuleSays) {
             const int32_t value = NumberReader::read(at, text.data() + number.size());
             ASSERT_NE(got, nullptr) << testing::PrintToString(text);
             EXPECT_EQ(got, text.data() + number.size()) << testing::PrintToString(text);
-            EXPECT_EQ(next, follower[0]) << testing::PrintToString(text);
             EXPECT_EQ(negative, number[0] == '-') << testing::PrintToString(text);
             EXPECT_EQ(negative ? -int64_t(magnitude) : int64_t(magnitude), value)
                 << testing::PrintToString(text);
