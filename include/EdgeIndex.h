@@ -36,6 +36,9 @@ class EdgeIndex {
     // this index is empty, and keeps its memory for another filling. When the arrays of whole
     // grow, they make room for expectedEdges edges in all, if more.
     void keepArrivalOrder();
+    // Makes room at once, when the system gives it, for nbEdges more edges kept in arrival
+    // order.
+    void makeRoomFor(std::size_t nbEdges);
     void appendTo(EdgeIndex& whole, std::size_t expectedEdges = 0);
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges

@@ -86,6 +86,13 @@ template <typename T> class GrowingArray {
             resize(usual);
     }
 
+    // Makes room for at least total values if the system gives that much; otherwise the array
+    // stays as it is and grows as usual. Room never written takes no memory.
+    void reserveIfPossible(std::size_t total) {
+        if (total > capacity)
+            tryResize(total);
+    }
+
     // Drops the values from index newSize on; the memory stays reserved.
     void truncate(std::size_t newSize) {
         if (newSize < nbItems)

@@ -41,6 +41,10 @@ class Valuations {
     // Closes the open world; no variable above largestInRun has a value in its run.
     void endWorld(OpenWorld world, uint32_t largestInRun);
 
+    // Makes room at once, when the system gives it, for nbWorlds worlds whose lines take
+    // nbLineBytes bytes in all: the runs of such lines seldom take more than their bytes.
+    void makeRoomFor(std::size_t nbWorlds, std::size_t nbLineBytes);
+
     // Appends the worlds of later, which was filled on its own from the world after the last
     // one here, and empties it, keeping its memory for another such filling. When the arrays
     // grow, they make room for expectedWorlds worlds in all, if more, about as large as those

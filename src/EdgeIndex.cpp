@@ -139,6 +139,11 @@ void EdgeIndex::keepArrivalOrder() {
     inOrder = false;
 }
 
+void EdgeIndex::makeRoomFor(std::size_t nbEdges) {
+    sources.reserveIfPossible(sources.size() + nbEdges);
+    targets.reserveIfPossible(targets.size() + nbEdges);
+}
+
 void EdgeIndex::appendTo(EdgeIndex& whole, std::size_t expectedEdges) {
     const std::size_t nbOwn = targets.size();
     const std::size_t nbIndexed =

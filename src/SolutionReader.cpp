@@ -387,8 +387,15 @@ void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint3
                              : nbValueLinesIn(block.bytes.data(), nbCounted);
     const uint64_t before = block.valuationLinesBefore->await();
     block.valuationLinesAfter->tell(std::min<uint64_t>(nbWorlds, before + own));
-    if (block.part == nullptr)
+    if (block.part == nullptr) {
+        // A fresh part makes room at once for what its block likely holds: the first blocks
+        // are read on every thread at the same time, and arrays growing step by step on all of
+        // them wait for one another in the allocator and the system. An edge line takes eight
+        // bytes at least.
         block.part = std::make_unique<Kripke>();
+        block.part->valuations.makeRoomFor(std::size_t(own), nbCounted);
+        block.part->edges.makeRoomFor(nbCounted / 8 + 1);
+    }
     Kripke& part = *block.part; // perhaps one that read an earlier block: its memory is kept
     part.nbEdgeLines = 0;
     part.outcome = Kripke::Outcome::accepted;

@@ -193,6 +193,11 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     starts.push(arena.size());
 }
 
+void Valuations::makeRoomFor(std::size_t nbWorlds, std::size_t nbLineBytes) {
+    starts.reserveIfPossible(starts.size() + nbWorlds + 1);
+    arena.reserveIfPossible(arena.size() + nbLineBytes);
+}
+
 void Valuations::append(Valuations& later, std::size_t expectedWorlds) {
     if (later.starts.empty())
         return;

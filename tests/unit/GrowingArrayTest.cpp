@@ -74,6 +74,28 @@ TEST(GrowingArray, MakesRoomForWhatIsExpectedWhenItMustGrow) {
     EXPECT_EQ(nbWrong, 0);
 }
 
+// Room made at once when the system gives it, none when it does not, the values kept.
+TEST(GrowingArray, MakesRoomAtOnceIfItCan) {
+    GrowingArray<uint64_t> values;
+    values.push(7);
+    values.reserveIfPossible(50000);
+    EXPECT_EQ(values.size(), 1u);
+    EXPECT_EQ(values.roomLeft(), 49999u);
+    const uint64_t* reserved = values.data();
+    for (uint64_t i = 1; i < 50000; ++i)
+        values.push(i);
+    EXPECT_EQ(values.data(), reserved);
+    values.reserveIfPossible(10); // less than it holds already
+    EXPECT_EQ(values.roomLeft(), 0u);
+    if (!builtWithAddressSanitizer) { // which stops at such a request instead
+        values.reserveIfPossible(std::size_t(-1) / 16);
+        EXPECT_EQ(values.data(), reserved);
+        EXPECT_EQ(values.roomLeft(), 0u);
+    }
+    EXPECT_EQ(values[0], 7u);
+    EXPECT_EQ(values[49999], 49999u);
+}
+
 TEST(GrowingArray, TruncatesMovesAndReleases) {
     GrowingArray<int8_t> bytes;
     EXPECT_EQ(bytes.appendZeros(0), bytes.data());
