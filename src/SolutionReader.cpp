@@ -12,7 +12,6 @@
 #include <memory>
 #include <string_view>
 
-#include "ByteMask.h"
 #include "Kripke.h"
 #include "LineBlocks.h"
 #include "LineCount.h"
@@ -69,24 +68,18 @@ inline const char* readUsualEnd(const char* text, uint32_t& world) {
     return NumberReader::readDigits(text + 1, world);
 }
 
-// Blocks of 64 bytes without a line feed after which a line counts as long.
-constexpr unsigned longLineBlocks = 16;
-
 // The lines of the block that begin with 'v': a block begins a line, and each line feed too.
+// Lines are found one after another with memchr, which costs less than finding every line
+// feed of each 64 bytes without vector instructions, and about as much with them.
 uint64_t nbValueLinesIn(const char* text, std::size_t size) {
     uint64_t count = 0;
-    uint64_t startsNext = 1;
-    for (const char* block = text; block < text + size; block += ByteMask::blockBytes) {
-        const uint64_t feeds = ByteMask::of(block, '\n');
-        uint64_t starts = feeds << 1 | startsNext;
-        startsNext = feeds >> 63;
-        const std::size_t left = std::size_t(text + size - block);
-        if (left < ByteMask::blockBytes)
-            starts &= (uint64_t(1) << left) - 1;
-        // Few lines start in 64 bytes: their first bytes are looked at one by one, which
-        // costs less than finding every 'v' of the block.
-        for (; starts != 0; starts &= starts - 1)
-            count += block[__builtin_ctzll(starts)] == 'v';
+    const char* const end = text + size;
+    for (const char* line = text; line < end;) {
+        count += *line == 'v';
+        const void* feed = std::memchr(line, '\n', std::size_t(end - line));
+        if (feed == nullptr)
+            break;
+        line = static_cast<const char*>(feed) + 1;
     }
     return count;
 }
@@ -238,41 +231,21 @@ std::optional<int> SolutionReader::finish() {
 // Reads a run of whole lines; false when one of them ends the reading.
 bool SolutionReader::readRun(const char* text, const char* runEnd) {
     SolutionLineObserver* observer = model.lineObserver;
-    // The line feeds of a block are found at once, so that where a line starts never waits
-    // for the reading of the one before it.
-    const char* lineStart = text;
-    unsigned nbBlocksWithoutFeed = 0;
-    for (const char* block = text; block < runEnd; block += ByteMask::blockBytes) {
-        const std::size_t left = std::size_t(runEnd - block);
-        uint64_t feeds = ByteMask::of(block, '\n');
-        if (left < ByteMask::blockBytes)
-            feeds &= (uint64_t(1) << left) - 1;
-        if (feeds == 0) {
-            // The end of a line this long is found at once, faster than block by block. The
-            // run ends with a line feed, past this block.
-            if (++nbBlocksWithoutFeed == longLineBlocks) {
-                const void* feed = std::memchr(block, '\n', left);
-                if (feed == nullptr)
-                    break;
-                block += (std::size_t(static_cast<const char*>(feed) - block) /
-                              ByteMask::blockBytes - 1) * ByteMask::blockBytes;
-            }
-            continue;
+    for (const char* lineStart = text; lineStart < runEnd;) {
+        const char* lineEnd = static_cast<const char*>(
+            std::memchr(lineStart, '\n', std::size_t(runEnd - lineStart)));
+        if (lineEnd == nullptr)
+            break;
+        if (observer != nullptr &&
+            !observer->acceptLine(std::string_view(
+                lineStart, std::size_t(lineEnd - lineStart) + (lineEnd != addedLineFeed)))) {
+            model.outcome = Kripke::Outcome::refused;
+            ending = 0;
+            return false;
         }
-        nbBlocksWithoutFeed = 0;
-        for (; feeds != 0; feeds &= feeds - 1) {
-            const char* lineEnd = block + __builtin_ctzll(feeds);
-            if (observer != nullptr &&
-                !observer->acceptLine(std::string_view(
-                    lineStart, std::size_t(lineEnd - lineStart) + (lineEnd != addedLineFeed)))) {
-                model.outcome = Kripke::Outcome::refused;
-                ending = 0;
-                return false;
-            }
-            if (!readLine(lineStart, lineEnd))
-                return false;
-            lineStart = lineEnd + 1;
-        }
+        if (!readLine(lineStart, lineEnd))
+            return false;
+        lineStart = lineEnd + 1;
     }
     return true;
 }
