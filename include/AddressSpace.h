@@ -9,6 +9,11 @@
 // space the process may use, so that a limit set with ulimit -v leaves room for the model.
 class AddressSpace {
   public:
+    static bool isLimited() {
+        struct rlimit limit;
+        return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    }
+
     static std::size_t share(std::size_t wanted, std::size_t fraction) {
         struct rlimit limit;
         if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "AddressSpace.h"
 #include "Kripke.h"
 #include "LineBlocks.h"
 #include "LineCount.h"
@@ -364,10 +365,12 @@ void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint3
         // A fresh part makes room at once for what its block likely holds: the first blocks
         // are read on every thread at the same time, and arrays growing step by step on all of
         // them wait for one another in the allocator and the system. An edge line takes eight
-        // bytes at least.
+        // bytes at least. Under an address-space limit, the room is left to the model.
         block.part = std::make_unique<Kripke>();
-        block.part->valuations.makeRoomFor(std::size_t(own), nbCounted);
-        block.part->edges.makeRoomFor(nbCounted / 8 + 1);
+        if (!AddressSpace::isLimited()) {
+            block.part->valuations.makeRoomFor(std::size_t(own), nbCounted);
+            block.part->edges.makeRoomFor(nbCounted / 8 + 1);
+        }
     }
     Kripke& part = *block.part; // perhaps one that read an earlier block: its memory is kept
     part.nbEdgeLines = 0;
