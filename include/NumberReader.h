@@ -59,10 +59,17 @@ class NumberReader {
         // Shifting the digits to the top of the word leaves the first one most significant;
         // each product adds every lane, times its weight, to the lane after it, so that pairs
         // of digits, then of pairs, then of fours are combined at once.
-        values <<= 71 - stop;
-        values = (values * (10 << 8 | 1)) >> 8 & 0x00FF00FF00FF00FFu;
-        values = (values * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFFu;
-        magnitude = uint32_t((values * (uint64_t(10000) << 32 | 1)) >> 32);
+        if (stop < 40) {
+            // Four digits at most, as variables mostly are: two steps on the low half do.
+            uint32_t low = uint32_t(values) << (39 - stop);
+            low = (low * (10 << 8 | 1)) >> 8 & 0x00FF00FFu;
+            magnitude = (low * (100 << 16 | 1)) >> 16;
+        } else {
+            values <<= 71 - stop;
+            values = (values * (10 << 8 | 1)) >> 8 & 0x00FF00FF00FF00FFu;
+            values = (values * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFFu;
+            magnitude = uint32_t((values * (uint64_t(10000) << 32 | 1)) >> 32);
+        }
         return text + int(negative) + stop / 8;
     }
 
