@@ -70,6 +70,7 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
         }
     }
     // Once a literal is not the one expected, the later ones seldom are: they are converted.
+    const char* const firstConverted = token;
     uint32_t largest = cursor.variable - 1; // of the variables stored in the run
     uint32_t nextInOrder = cursor.variable; // how far the line goes on in order, for the text
     for (; token != nullptr; token = tokens.next()) {
@@ -92,6 +93,8 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     // unless lines after compare with it.
     nbToCompare = std::max(nbToCompare, std::min(comparableLimit, nextInOrder - 1));
     valuations.endWorld(world, largest);
-    // A status text begins with an 's': a line without one holds none.
-    return std::memchr(text, 's', std::size_t(end - text)) != nullptr;
+    // A status text begins with an 's': a line without one holds none. The literals that
+    // matched are digits and a space after a minus at most.
+    return firstConverted != nullptr &&
+           std::memchr(firstConverted, 's', std::size_t(end - firstConverted)) != nullptr;
 }
