@@ -30,8 +30,9 @@ flags=$(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2-)
 has() { [[ " $flags " == *" $1 "* ]] && echo "$1" || echo "no $1"; }
 echo "processor: $model, $(nproc) threads"
 echo "features: $(has sse2), $(has avx2), $(has avx512f), $(has avx512_vbmi2)"
-echo "vector instructions used: SSE2 to find line feeds and spaces, 16 bytes at a time (default"
-echo "build); none in the portable build, which finds them in 8-byte words"
+echo "vector instructions used: SSE2 to find the spaces of valuation lines, 16 bytes at a time"
+echo "(default build); none in the portable build, which finds them in 8-byte words; both find"
+echo "line feeds with the C library's memchr"
 nbCpus=$(nproc)
 echo "threads reading a long answer: $(( nbCpus >= 2 ? (nbCpus - 1 < 7 ? nbCpus - 1 : 7) : 0 ))" \
     "besides the main one ($nbCpus processors)"
