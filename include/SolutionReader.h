@@ -85,6 +85,10 @@ class SolutionReader {
     std::vector<OpenEdge> openEdges;
     ValuationReader valuationReader;
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
+    // In the current run, the first 's' from where it was last sought on (nullptr before
+    // that), or its end when there is none: a status text begins with one.
+    const char* nextS = nullptr;
+    const char* currentRunEnd = nullptr;
     // The threads a valuation line too long for one may take while it is read, shared by the
     // readers of the blocks; made when first needed.
     std::shared_ptr<SpareThreads> spareThreads;
@@ -105,6 +109,7 @@ class SolutionReader {
     bool joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare);
     void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);
+    bool holdsS(const char* text, const char* lineEnd);
     bool readUsualEdge(const char* text);
     bool noteStatus(const char* text, const char* lineEnd);
     bool readHeader(const char* text, const char* end);

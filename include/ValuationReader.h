@@ -17,9 +17,8 @@
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
-    // the next world; 128 bytes after end must be readable. Returns whether the line holds an
-    // 's', with which a status text begins: a line without one cannot hold one.
-    bool readLine(const char* text, const char* end, Valuations& valuations);
+    // the next world; 128 bytes after end must be readable.
+    void readLine(const char* text, const char* end, Valuations& valuations);
 
   private:
     ExpectedLiterals expected;

@@ -232,6 +232,8 @@ std::optional<int> SolutionReader::finish() {
 // Reads a run of whole lines; false when one of them ends the reading.
 bool SolutionReader::readRun(const char* text, const char* runEnd) {
     SolutionLineObserver* observer = model.lineObserver;
+    nextS = nullptr;
+    currentRunEnd = runEnd;
     for (const char* lineStart = text; lineStart < runEnd;) {
         const char* lineEnd = static_cast<const char*>(
             std::memchr(lineStart, '\n', std::size_t(runEnd - lineStart)));
@@ -445,10 +447,13 @@ inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     if (*text == 'v' && stage == Stage::edges && readUsualEdge(text))
         return true;
     if (*text == 'v' && stage == Stage::valuations) {
-        const bool mayHoldStatus =
-            std::size_t(lineEnd - text) < LongValuationLine::minimalBytes
-                ? valuationReader.readLine(text + 1, lineEnd, model.valuations)
-                : readLongValuation(text, lineEnd);
+        bool mayHoldStatus;
+        if (std::size_t(lineEnd - text) < LongValuationLine::minimalBytes) {
+            valuationReader.readLine(text + 1, lineEnd, model.valuations);
+            mayHoldStatus = holdsS(text, lineEnd);
+        } else {
+            mayHoldStatus = readLongValuation(text, lineEnd);
+        }
         if (++model.nbValuationLines == model.nbWorlds)
             stage = Stage::edges;
         return !mayHoldStatus || noteStatus(text, lineEnd);
@@ -470,6 +475,15 @@ inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     return true;
 }
 
+// Whether the line holds an 's', sought once for many lines: lines of numbers seldom hold one.
+inline bool SolutionReader::holdsS(const char* text, const char* lineEnd) {
+    if (nextS == nullptr || nextS < text) {
+        const void* s = std::memchr(text, 's', std::size_t(currentRunEnd - text));
+        nextS = s != nullptr ? static_cast<const char*>(s) : currentRunEnd;
+    }
+    return nextS < lineEnd;
+}
+
 // A valuation line too long for one thread, on the threads spare now; alone when none is.
 bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
     if (spareThreads == nullptr) { // a line before any block: the threads were not counted yet
@@ -477,8 +491,10 @@ bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
         spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
     }
     const SpareThreads::Lease taken(*spareThreads);
-    if (taken.size() == 0)
-        return valuationReader.readLine(text + 1, lineEnd, model.valuations);
+    if (taken.size() == 0) {
+        valuationReader.readLine(text + 1, lineEnd, model.valuations);
+        return holdsS(text, lineEnd);
+    }
     return LongValuationLine::read(text + 1, lineEnd, model.valuations, taken.size());
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "ByteMask.h"
 #include "NumberReader.h"
@@ -47,7 +46,7 @@ class Tokens {
 
 // The values, the largest variable and the line's shape stay in locals: stores of single bytes
 // into the run could otherwise alias them and force them back to memory at every literal.
-bool ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
+void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
     expected.extendTo(nbToCompare);
     int8_t* const run = world.run;
@@ -70,7 +69,6 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
         }
     }
     // Once a literal is not the one expected, the later ones seldom are: they are converted.
-    const char* const firstConverted = token;
     uint32_t largest = cursor.variable - 1; // of the variables stored in the run
     uint32_t nextInOrder = cursor.variable; // how far the line goes on in order, for the text
     for (; token != nullptr; token = tokens.next()) {
@@ -93,8 +91,4 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
     // unless lines after compare with it.
     nbToCompare = std::max(nbToCompare, std::min(comparableLimit, nextInOrder - 1));
     valuations.endWorld(world, largest);
-    // A status text begins with an 's': a line without one holds none. The literals that
-    // matched are digits and a space after a minus at most.
-    return firstConverted != nullptr &&
-           std::memchr(firstConverted, 's', std::size_t(end - firstConverted)) != nullptr;
 }

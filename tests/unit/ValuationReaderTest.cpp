@@ -258,38 +258,3 @@ TEST(ValuationReader, ReadsAnEmptyLine) {
 }
 
 } // namespace
-
-namespace {
-
-// A status text begins with an 's': a line without one cannot hold a status text, and one
-// with an 's' anywhere may, whatever the tokens around it. What lies after the line does not
-// count.
-TEST(ValuationReader, TellsWhetherALineMayHoldAStatusText) {
-    const std::string zeros(100, '0');
-    const std::pair<std::string, bool> lines[] = {
-        {"v 1 -2 3 0\n", false},   {"v -1 2\r\n", false},         {"v\n", false},
-        {"v  1   2 \n", false},    {"v 1 s SATISFIABLE\n", true}, {"v 1 2s\n", true},
-        {"v 1 +2\n", false},       {"v 1 \t2\n", false},          {"v 12345678 1\n", false},
-        {"v 1 2 3x \n", false},    {"v 5\r7\r\n", false},         {"v 1 2 3-4\n", false},
-        {"v s\n", true},           {"v 1 2 3 4 5 6 s\n", true},    {"v 1 2 3 4 5 6\rs\n", true},
-        {"v 1 2 3 4 5 6 " + zeros + " s\n", true},
-        {"v 1 2 3 4 5 6 " + zeros + " s 0\n", true},
-        {"v 1 2 3 4 5 6 " + zeros + "\n", false},
-    };
-    // Each line is read first, and again after a line in order, which it is compared with.
-    const std::string inOrder = "v 1 2 3 4 5 6\n" + std::string(SolutionInput::readableAfter, ' ');
-    for (const auto& [line, mayHold] : lines)
-        for (bool afterOrder : {false, true}) {
-            std::string text = line + std::string(SolutionInput::readableAfter, 's');
-            Valuations valuations;
-            valuations.expectVariables(6);
-            ValuationReader reader;
-            if (afterOrder)
-                reader.readLine(inOrder.data() + 1, inOrder.data() + 13, valuations);
-            const std::size_t end = line.size() - 1;
-            EXPECT_EQ(reader.readLine(text.data() + 1, text.data() + end, valuations), mayHold)
-                << testing::PrintToString(line) << afterOrder;
-        }
-}
-
-} // namespace
