@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "GrowingArray.h"
@@ -67,8 +68,8 @@ class Valuations {
     // The run of world w spans starts[w] to starts[w + 1] in the arena (flag bits masked off).
     // A dense run is two planes of one bit per variable, 8 to a byte: first whether each
     // variable has a value, then whether it is false. The flag of starts[w] marks a sparse run
-    // of 32-bit literals instead, one for each variable: up to nbUnsortedRecords of them in
-    // line order, more sorted by variable.
+    // of 32-bit literals instead: up to nbUnsortedRecords of them in line order, the last of a
+    // variable counting; more sorted by variable, one for each.
     GrowingArray<uint64_t> starts;
 
     uint32_t nbExpected = 0;
@@ -86,17 +87,19 @@ class Valuations {
     static int8_t* fromFirstPage(int8_t* bytes) {
         return bytes + (pageBytes - reinterpret_cast<uintptr_t>(bytes) % pageBytes) % pageBytes;
     }
-    GrowingArray<int32_t> beyond; // literals of the open world above its run, in line order
+    // The literals of the open world above its run stand at the end of the arena, from where
+    // the world starts on, 32 bits each in line order: a sparse run of them is kept there.
     uint32_t largestBeyond = 0;   // of their variables
-    GrowingArray<int32_t> sorted; // scratch for a sparse run
+    GrowingArray<int32_t> sorted; // scratch for a sparse run of many records
 
     void setBeyond(int32_t literal, uint32_t variable) {
-        beyond.push(literal);
+        std::memcpy(arena.appendUninitialized(sizeof literal), &literal, sizeof literal);
         largestBeyond = variable > largestBeyond ? variable : largestBeyond;
     }
     void openRunAtLeast(uint32_t nbVariables);
     void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(int8_t* run, uint32_t largestInRun);
+    void sortRecords(std::size_t from);
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };
 

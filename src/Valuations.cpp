@@ -41,7 +41,8 @@ Valuations::OpenWorld Valuations::beginWorld(std::size_t nbLineBytes) {
 }
 
 void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
-    if (beyond.empty()) {
+    const std::size_t from = starts.back(); // where the literals beyond the run stand
+    if (arena.size() == from) {
         closeDense(world.run + 1, largestInRun);
         return;
     }
@@ -50,13 +51,16 @@ void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
     if (largest <= denseLimit) {
         openRunAtLeast(largest);
         int8_t* run = open() + leadBytes;
-        for (std::size_t i = 0; i < beyond.size(); ++i)
-            run[magnitude(beyond[i]) - 1] = beyond[i] < 0 ? -1 : 1;
+        for (std::size_t at = from; at < arena.size(); at += sizeof(int32_t)) {
+            int32_t literal;
+            std::memcpy(&literal, arena.data() + at, sizeof literal);
+            run[magnitude(literal) - 1] = literal < 0 ? -1 : 1;
+        }
+        arena.truncate(from);
         closeDense(run, largest);
     } else {
         closeSparse(world.run + 1, largestInRun);
     }
-    beyond.truncate(0);
 }
 
 // The open run is zero between worlds: it only grows, with zeros. It lies at the start of a
@@ -115,11 +119,12 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
     starts.push(arena.size());
 }
 
-// The open run holds the values up to largestInRun, already one per variable; the literals
-// beyond it are sorted by variable, keeping the last of each. A line holds few of them, since
-// a sparse world's literals lie far apart: sorting them in place by insertion is stable.
+// The literals beyond the run stand at the arena's end; the few values of the run join them.
+// Up to nbUnsortedRecords records are kept as they stand, in line order, and the last of a
+// variable is the one looked up: a search by halving would not pay. More are sorted by
+// variable, keeping the last of each.
 void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
-    sorted.truncate(0);
+    const std::size_t from = starts.back();
     // The run holds few values here: whole words of eight without any are passed over.
     for (uint32_t first = 0; first < largestInRun; first += 8) {
         uint64_t eight;
@@ -128,69 +133,47 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
             continue;
         for (uint32_t variable = first + 1; variable <= first + 8; ++variable)
             if (run[variable - 1] != 0) {
-                sorted.push(run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable));
+                const int32_t literal =
+                    run[variable - 1] < 0 ? -int32_t(variable) : int32_t(variable);
+                std::memcpy(arena.appendUninitialized(sizeof literal), &literal, sizeof literal);
                 run[variable - 1] = 0;
             }
     }
-    int32_t* first = beyond.data();
-    int32_t* last = first + beyond.size();
-    const std::size_t nbRecords = sorted.size() + beyond.size();
-    if (nbRecords <= nbUnsortedRecords) {
-        // Few records are kept in line order, each but the last of a variable dropped: a
-        // search by halving would not pay, and a variable seldom comes twice. They go straight
-        // into the arena, which gives back the room of those dropped.
-        const std::size_t base = arena.size();
-        int8_t* packed = arena.appendUninitialized(nbRecords * sizeof(int32_t));
-        if (!sorted.empty())
-            std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
-        std::size_t nbKept = sorted.size();
-        const std::size_t nbBeyond = beyond.size();
-        uint32_t magnitudes[nbUnsortedRecords];
-        // Two literals of one variable set the same bit of the variable's low bits: when no
-        // two set the same, none repeats another and all are kept as they stand.
-        uint64_t lowBits = 0;
-        bool mayRepeat = false;
-        for (std::size_t at = 0; at < nbBeyond; ++at) {
-            magnitudes[at] = magnitude(first[at]);
-            const uint64_t bit = uint64_t(1) << (magnitudes[at] & 63);
-            mayRepeat |= (lowBits & bit) != 0;
-            lowBits |= bit;
-        }
-        if (!mayRepeat) {
-            std::memcpy(packed + nbKept * sizeof(int32_t), first, nbBeyond * sizeof(int32_t));
-            nbKept += nbBeyond;
-        } else {
-            for (std::size_t at = 0; at < nbBeyond; ++at) {
-                bool later = false;
-                for (std::size_t other = at + 1; other < nbBeyond; ++other)
-                    later |= magnitudes[other] == magnitudes[at];
-                std::memcpy(packed + nbKept * sizeof(int32_t), first + at, sizeof(int32_t));
-                nbKept += !later;
-            }
-        }
-        arena.truncate(base + nbKept * sizeof(int32_t));
-    } else {
-        if (beyond.size() <= 64) {
-            for (int32_t* next = first + 1; next < last; ++next) {
-                const int32_t literal = *next;
-                int32_t* place = next;
-                for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
-                    *place = place[-1];
-                *place = literal;
-            }
-        } else {
-            std::stable_sort(first, last, [](int32_t left, int32_t right) {
-                return magnitude(left) < magnitude(right);
-            });
-        }
-        for (int32_t* literal = first; literal != last; ++literal)
-            if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
-                sorted.push(*literal);
-        int8_t* packed = arena.appendUninitialized(sorted.size() * sizeof(int32_t));
-        std::memcpy(packed, sorted.data(), sorted.size() * sizeof(int32_t));
-    }
+    if (arena.size() - from > nbUnsortedRecords * sizeof(int32_t))
+        sortRecords(from);
     starts.back() |= sparseFlag;
     starts.push(arena.size());
+}
+
+// Sorts the records from the arena's byte from on by variable, stably, and keeps the last of
+// each: a line holds few of them, since a sparse world's literals lie far apart, and sorting
+// few by insertion is stable.
+void Valuations::sortRecords(std::size_t from) {
+    const std::size_t nbRecords = (arena.size() - from) / sizeof(int32_t);
+    sorted.truncate(0);
+    int32_t* const first = sorted.appendUninitialized(nbRecords);
+    int32_t* const last = first + nbRecords;
+    std::memcpy(first, arena.data() + from, nbRecords * sizeof(int32_t));
+    if (nbRecords <= 64) {
+        for (int32_t* next = first + 1; next < last; ++next) {
+            const int32_t literal = *next;
+            int32_t* place = next;
+            for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
+                *place = place[-1];
+            *place = literal;
+        }
+    } else {
+        std::stable_sort(first, last, [](int32_t left, int32_t right) {
+            return magnitude(left) < magnitude(right);
+        });
+    }
+    int32_t* kept = first;
+    for (int32_t* literal = first; literal != last; ++literal)
+        if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
+            *kept++ = *literal;
+    const std::size_t nbKept = std::size_t(kept - first);
+    std::memcpy(arena.data() + from, first, nbKept * sizeof(int32_t));
+    arena.truncate(from + nbKept * sizeof(int32_t));
 }
 
 void Valuations::makeRoomFor(std::size_t nbWorlds, std::size_t nbLineBytes) {
@@ -253,7 +236,7 @@ bool Valuations::isDense(std::size_t world) const {
 
 int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable) {
     if (nbRecords <= nbUnsortedRecords) {
-        for (std::size_t at = 0; at < nbRecords; ++at) {
+        for (std::size_t at = nbRecords; at-- > 0;) {
             int32_t literal;
             std::memcpy(&literal, run + at * sizeof(int32_t), sizeof(int32_t));
             if (magnitude(literal) == variable)

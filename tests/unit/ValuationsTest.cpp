@@ -71,9 +71,14 @@ TEST(Valuations, FarVariablesAreStoredSparselyWithTheLastValueOfEach) {
 }
 
 // A few far literals are kept as the line gave them, many sorted: the last value of each
-// counts either way, around the count where one becomes the other.
+// counts either way, around the counts where one way gives way to another.
 TEST(Valuations, SparseWorldsOfAnySizeKeepTheLastValueOfEach) {
-    for (int32_t nbDistinct = 1; nbDistinct <= 40; ++nbDistinct) {
+    std::vector<int32_t> counts;
+    for (int32_t nbDistinct = 1; nbDistinct <= 40; ++nbDistinct)
+        counts.push_back(nbDistinct);
+    for (int32_t nbDistinct : {62, 63, 64, 65, 200})
+        counts.push_back(nbDistinct);
+    for (int32_t nbDistinct : counts) {
         std::vector<int32_t> literals;
         for (int32_t i = 0; i < nbDistinct; ++i)
             literals.push_back((i % 2 == 0 ? 1 : -1) * (5000000 - 7919 * i));
@@ -115,8 +120,9 @@ TEST(Valuations, RunsTakeNoMoreThanWhatTheLinesStored) {
     EXPECT_EQ(valuations.nbArenaBytes(), 2u);
     addWorld(valuations, {2147483647}, 14);
     EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u);
+    // A few far literals are kept as the line gave them, a variable named again too.
     addWorld(valuations, {-3, 3, 1000000000, -1000000000}, 40);
-    EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u + 8u);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u + 12u);
     EXPECT_EQ(valuations.valueOf(3, 3), 1);
     EXPECT_EQ(valuations.valueOf(3, 1000000000), -1);
 }
