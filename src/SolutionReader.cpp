@@ -70,17 +70,33 @@ inline const char* readUsualEnd(const char* text, uint32_t& world) {
 }
 
 // The lines of the block that begin with 'v': a block begins a line, and each line feed too.
-// Lines are found one after another with memchr, which costs less than finding every line
-// feed of each 64 bytes without vector instructions, and about as much with them.
+// Long lines are passed over with memchr; short ones cost less counted a stretch at a time in
+// a byte, which compilers do on many bytes at once.
 uint64_t nbValueLinesIn(const char* text, std::size_t size) {
-    uint64_t count = 0;
-    const char* const end = text + size;
-    for (const char* line = text; line < end;) {
-        count += *line == 'v';
-        const void* feed = std::memchr(line, '\n', std::size_t(end - line));
-        if (feed == nullptr)
-            break;
-        line = static_cast<const char*>(feed) + 1;
+    constexpr std::size_t longLineBytes = 256; // when the first line is that long, so are most
+    if (size == 0)
+        return 0;
+    uint64_t count = *text == 'v';
+    if (std::memchr(text, '\n', std::min(size, longLineBytes)) == nullptr) {
+        const char* const end = text + size;
+        for (const char* line = text;;) {
+            const void* feed = std::memchr(line, '\n', std::size_t(end - line));
+            if (feed == nullptr)
+                break;
+            line = static_cast<const char*>(feed) + 1;
+            if (line == end)
+                break;
+            count += *line == 'v';
+        }
+        return count;
+    }
+    constexpr std::size_t stretchBytes = 240; // a byte holds a count that high
+    for (std::size_t first = 0; first + 1 < size; first += stretchBytes) {
+        const std::size_t last = std::min(size - 1, first + stretchBytes);
+        uint8_t inStretch = 0;
+        for (std::size_t at = first; at < last; ++at)
+            inStretch += (text[at] == '\n') & (text[at + 1] == 'v');
+        count += inStretch;
     }
     return count;
 }
