@@ -44,7 +44,20 @@ class NumberReader {
         std::memcpy(&unsigned_, text, sizeof unsigned_);
         std::memcpy(&signed_, text + 1, sizeof signed_);
         negative = *text == '-';
-        uint64_t word = negative ? signed_ : unsigned_;
+        return convert(negative ? signed_ : unsigned_, text + int(negative), magnitude);
+    }
+
+    // The same for one to seven digits without a sign.
+    static const char* readDigits(const char* digits, uint32_t& magnitude) {
+        uint64_t word;
+        std::memcpy(&word, digits, sizeof word);
+        return convert(word, digits, magnitude); // a minus is no digit
+    }
+
+  private:
+    // The digits at the start of word, loaded from digits: their value, and the byte after
+    // them; nullptr when none comes first, or eight and more.
+    static const char* convert(uint64_t word, const char* digits, uint32_t& magnitude) {
         if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
             word = __builtin_bswap64(word);
         uint64_t values = word ^ 0x3030303030303030u; // a digit byte becomes its value 0 to 9
@@ -70,16 +83,9 @@ class NumberReader {
             values = (values * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFFu;
             magnitude = uint32_t((values * (uint64_t(10000) << 32 | 1)) >> 32);
         }
-        return text + int(negative) + stop / 8;
+        return digits + stop / 8;
     }
 
-    // The same for one to seven digits without a sign.
-    static const char* readDigits(const char* digits, uint32_t& magnitude) {
-        bool negative;
-        return *digits == '-' ? nullptr : readShort(digits, magnitude, negative);
-    }
-
-  private:
     static bool isSkippedSpace(char c) {
         return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     }
