@@ -81,9 +81,13 @@ struct EdgeIndex::TargetMarks {
     GrowingArray<uint64_t> bits; // of slice k: seen, then seen again, from 2k * nbWords
     std::vector<GrowingArray<uint32_t>> beyond;
 
+    // The tables of each slice are cleared on its own thread, by clear, before it marks.
     TargetMarks(uint64_t nbBits, unsigned nbSlices)
         : nbBits(nbBits), nbWords(std::size_t((nbBits + 63) / 64)), beyond(nbSlices) {
-        bits.appendZeros(2 * nbWords * nbSlices);
+        bits.appendUninitialized(2 * nbWords * nbSlices);
+    }
+    void clear(unsigned slice) {
+        std::memset(bits.data() + 2 * nbWords * slice, 0, 2 * nbWords * sizeof(uint64_t));
     }
     static std::size_t bytesPerSlice(uint64_t nbBits) {
         return 16 * std::size_t((nbBits + 63) / 64);
@@ -308,6 +312,8 @@ void EdgeIndex::scatterInSlices(const uint32_t* sourceOf, const uint32_t* target
     begin[nbWorlds] = next;
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
+        if (marks != nullptr)
+            marks->clear(slice);
         // The targets are marked a stretch at a time, while the cache still holds them.
         constexpr std::size_t stretchEdges = std::size_t(1) << 13;
         for (std::size_t first = sliceBegin(slice), last = sliceBegin(slice + 1); first < last;
@@ -360,6 +366,7 @@ void EdgeIndex::findShared(WorkerThreads& threads) {
     TargetMarks marks(nbBits, nbSlices);
     onSlices(threads, nbSlices, [&](unsigned slice) {
         const std::size_t first = nbEdges * slice / nbSlices;
+        marks.clear(slice);
         marks.mark(slice, targets.data() + first, nbEdges * (slice + 1) / nbSlices - first);
     });
     keepShared(marks);
