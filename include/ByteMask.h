@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_BYTEMASK_H
 #define MODALCHECK_BYTEMASK_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +25,23 @@ class ByteMask {
 #endif
     }
 
+    // The same for the first nbBytes of the block (1 to 64): the bits from nbBytes on are those
+    // of() gives, or 0, since words past them may be left out.
+    static uint64_t ofFirst(const char* block, char byte, std::size_t nbBytes) {
+#if MODALCHECK_SSE2
+        (void)nbBytes;
+        return ofSse2(block, byte);
+#else
+        return ofFirstWords(block, byte, nbBytes);
+#endif
+    }
+
+    // Half a block or a whole one, each in straight code: the last block of a line is often
+    // less than half full.
+    static uint64_t ofFirstWords(const char* block, char byte, std::size_t nbBytes) {
+        return nbBytes > blockBytes / 2 ? ofWords(block, byte) : ofWords(block, byte, 4);
+    }
+
     static bool usesSse2() {
 #if MODALCHECK_SSE2
         return true;
@@ -32,10 +50,11 @@ class ByteMask {
 #endif
     }
 
-    static uint64_t ofWords(const char* block, char byte) {
+    // Compares the first nbWords words of 8 bytes (all 8 by default).
+    static uint64_t ofWords(const char* block, char byte, unsigned nbWords = blockBytes / 8) {
         const uint64_t repeated = 0x0101010101010101u * uint8_t(byte);
         uint64_t mask = 0;
-        for (unsigned at = 0; at < blockBytes; at += 8) {
+        for (unsigned at = 0; at < 8 * nbWords; at += 8) {
             uint64_t word;
             std::memcpy(&word, block + at, sizeof word);
             if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)

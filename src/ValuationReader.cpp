@@ -25,8 +25,8 @@ class Tokens {
             block += ByteMask::blockBytes;
             if (block >= end)
                 return nullptr;
-            const uint64_t spaces = ByteMask::of(block, ' ');
             const std::size_t left = std::min<std::size_t>(std::size_t(end - block), 64);
+            const uint64_t spaces = ByteMask::ofFirst(block, ' ', left);
             starts = ~spaces & (spaces << 1 | afterSpace) & ~uint64_t(0) >> (64 - left);
             afterSpace = spaces >> 63;
         }

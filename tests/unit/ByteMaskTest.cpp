@@ -29,6 +29,14 @@ TEST(ByteMask, EveryReadingFindsExactlyTheBytesSought) {
         ASSERT_EQ(ByteMask::ofSse2(block, sought), expected);
 #endif
         ASSERT_EQ(ByteMask::of(block, sought), expected);
+        // The first bytes alone give the same bits as far as they go.
+        const std::size_t nbFirst = 1 + random() % ByteMask::blockBytes;
+        const uint64_t firstBits = ~uint64_t(0) >> (ByteMask::blockBytes - nbFirst);
+        ASSERT_EQ(ByteMask::ofFirst(block, sought, nbFirst) & firstBits, expected & firstBits);
+        ASSERT_EQ(ByteMask::ofFirstWords(block, sought, nbFirst) & firstBits,
+                  expected & firstBits);
+        ASSERT_EQ(ByteMask::ofWords(block, sought, unsigned(nbFirst + 7) / 8) & firstBits,
+                  expected & firstBits);
     }
 }
 
