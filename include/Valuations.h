@@ -99,7 +99,8 @@ class Valuations {
     void openRunAtLeast(uint32_t nbVariables);
     void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(int8_t* run, uint32_t largestInRun);
-    void sortRecords(std::size_t from);
+    __attribute__((noinline)) void appendRunValues(int8_t* run, uint32_t largestInRun);
+    __attribute__((noinline)) void sortRecords(std::size_t from);
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };
 

@@ -125,7 +125,17 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
 // variable, keeping the last of each.
 void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     const std::size_t from = starts.back();
-    // The run holds few values here: whole words of eight without any are passed over.
+    if (largestInRun > 0)
+        appendRunValues(run, largestInRun);
+    if (arena.size() - from > nbUnsortedRecords * sizeof(int32_t))
+        sortRecords(from);
+    starts.back() |= sparseFlag;
+    starts.push(arena.size());
+}
+
+// Appends the values of the run to the arena as literals, and clears them. The run holds few
+// values here: whole words of eight without any are passed over.
+void Valuations::appendRunValues(int8_t* run, uint32_t largestInRun) {
     for (uint32_t first = 0; first < largestInRun; first += 8) {
         uint64_t eight;
         std::memcpy(&eight, run + first, sizeof eight);
@@ -139,10 +149,6 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
                 run[variable - 1] = 0;
             }
     }
-    if (arena.size() - from > nbUnsortedRecords * sizeof(int32_t))
-        sortRecords(from);
-    starts.back() |= sparseFlag;
-    starts.push(arena.size());
 }
 
 // Sorts the records from the arena's byte from on by variable, stably, and keeps the last of
