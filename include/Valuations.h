@@ -97,6 +97,7 @@ class Valuations {
         largestBeyond = variable > largestBeyond ? variable : largestBeyond;
     }
     void openRunAtLeast(uint32_t nbVariables);
+    __attribute__((noinline)) void growOpenRun(std::size_t wanted);
     void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(int8_t* run, uint32_t largestInRun);
     __attribute__((noinline)) void appendRunValues(int8_t* run, uint32_t largestInRun);

@@ -68,8 +68,11 @@ void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
 // which costs them dearly.
 void Valuations::openRunAtLeast(uint32_t nbVariables) {
     const std::size_t wanted = leadBytes + std::size_t(nbVariables) + packedBytes;
-    if (wanted <= nbOpenBytes)
-        return;
+    if (wanted > nbOpenBytes)
+        growOpenRun(wanted);
+}
+
+void Valuations::growOpenRun(std::size_t wanted) {
     std::size_t nbBytes = std::max(wanted, 2 * nbOpenBytes);
     nbBytes = (nbBytes + pageBytes - 1) / pageBytes * pageBytes;
     // calloc leaves the fresh pages of a large run as the system gives them, zero, instead of
