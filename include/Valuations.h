@@ -101,7 +101,7 @@ class Valuations {
     void closeDense(int8_t* run, uint32_t largestVariable);
     void closeSparse(int8_t* run, uint32_t largestInRun);
     __attribute__((noinline)) void appendRunValues(int8_t* run, uint32_t largestInRun);
-    __attribute__((noinline)) void sortRecords(std::size_t from);
+    __attribute__((noinline)) void sortRecords(std::size_t from, std::size_t nbFar);
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };
 

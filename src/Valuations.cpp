@@ -128,10 +128,11 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
 // variable, keeping the last of each.
 void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     const std::size_t from = starts.back();
+    const std::size_t nbFar = (arena.size() - from) / sizeof(int32_t);
     if (largestInRun > 0)
         appendRunValues(run, largestInRun);
     if (arena.size() - from > nbUnsortedRecords * sizeof(int32_t))
-        sortRecords(from);
+        sortRecords(from, nbFar);
     starts.back() |= sparseFlag;
     starts.push(arena.size());
 }
@@ -154,16 +155,20 @@ void Valuations::appendRunValues(int8_t* run, uint32_t largestInRun) {
     }
 }
 
-// Sorts the records from the arena's byte from on by variable, stably, and keeps the last of
-// each: a line holds few of them, since a sparse world's literals lie far apart, and sorting
-// few by insertion is stable.
-void Valuations::sortRecords(std::size_t from) {
+// Sorts the records from the arena's byte from on by variable, keeping the last of each: the
+// first nbFar of them, in line order, then the run's, in order and below them. A line holds few
+// far ones, since a sparse world's literals lie far apart, and sorting few by insertion is
+// stable.
+void Valuations::sortRecords(std::size_t from, std::size_t nbFar) {
     const std::size_t nbRecords = (arena.size() - from) / sizeof(int32_t);
+    const std::size_t nbOfRun = nbRecords - nbFar;
     sorted.truncate(0);
-    int32_t* const first = sorted.appendUninitialized(nbRecords);
-    int32_t* const last = first + nbRecords;
-    std::memcpy(first, arena.data() + from, nbRecords * sizeof(int32_t));
-    if (nbRecords <= 64) {
+    int32_t* const all = sorted.appendUninitialized(nbRecords);
+    std::memcpy(all, arena.data() + from + nbFar * sizeof(int32_t), nbOfRun * sizeof(int32_t));
+    int32_t* const first = all + nbOfRun;
+    int32_t* const last = all + nbRecords;
+    std::memcpy(first, arena.data() + from, nbFar * sizeof(int32_t));
+    if (nbFar <= 64) {
         for (int32_t* next = first + 1; next < last; ++next) {
             const int32_t literal = *next;
             int32_t* place = next;
@@ -180,8 +185,8 @@ void Valuations::sortRecords(std::size_t from) {
     for (int32_t* literal = first; literal != last; ++literal)
         if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
             *kept++ = *literal;
-    const std::size_t nbKept = std::size_t(kept - first);
-    std::memcpy(arena.data() + from, first, nbKept * sizeof(int32_t));
+    const std::size_t nbKept = std::size_t(kept - all);
+    std::memcpy(arena.data() + from, all, nbKept * sizeof(int32_t));
     arena.truncate(from + nbKept * sizeof(int32_t));
 }
 

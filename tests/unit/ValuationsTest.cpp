@@ -84,12 +84,15 @@ TEST(Valuations, SparseWorldsOfAnySizeKeepTheLastValueOfEach) {
             literals.push_back((i % 2 == 0 ? 1 : -1) * (5000000 - 7919 * i));
         literals.push_back(-literals.front()); // the first variable again, with the other sign
         literals.push_back(3);
+        literals.push_back(-1);
         Valuations valuations;
         valuations.expectVariables(4);
         addWorld(valuations, literals, 4 * literals.size());
         ASSERT_FALSE(valuations.isDense(0));
         EXPECT_EQ(valuations.valueOf(0, 5000000), -1) << nbDistinct;
         EXPECT_EQ(valuations.valueOf(0, 3), 1) << nbDistinct;
+        EXPECT_EQ(valuations.valueOf(0, 1), -1) << nbDistinct;
+        EXPECT_EQ(valuations.valueOf(0, 2), 0) << nbDistinct;
         for (int32_t i = 1; i < nbDistinct; ++i)
             EXPECT_EQ(valuations.valueOf(0, 5000000 - 7919 * i), i % 2 == 0 ? 1 : -1)
                 << nbDistinct << " " << i;
