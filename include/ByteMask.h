@@ -17,16 +17,8 @@ class ByteMask {
   public:
     static constexpr unsigned blockBytes = 64;
 
-    static uint64_t of(const char* block, char byte) {
-#if MODALCHECK_SSE2
-        return ofSse2(block, byte);
-#else
-        return ofWords(block, byte);
-#endif
-    }
-
-    // The same for the first nbBytes of the block (1 to 64): the bits from nbBytes on are those
-    // of() gives, or 0, since words past them may be left out.
+    // For the first nbBytes of the block (1 to 64): the bits from nbBytes on are those of the
+    // bytes there, or 0, since words past them may be left out.
     static uint64_t ofFirst(const char* block, char byte, std::size_t nbBytes) {
 #if MODALCHECK_SSE2
         (void)nbBytes;

@@ -28,7 +28,7 @@ TEST(ByteMask, EveryReadingFindsExactlyTheBytesSought) {
 #if MODALCHECK_SSE2
         ASSERT_EQ(ByteMask::ofSse2(block, sought), expected);
 #endif
-        ASSERT_EQ(ByteMask::of(block, sought), expected);
+        ASSERT_EQ(ByteMask::ofFirst(block, sought, ByteMask::blockBytes), expected);
         // The first bytes alone give the same bits as far as they go.
         const std::size_t nbFirst = 1 + random() % ByteMask::blockBytes;
         const uint64_t firstBits = ~uint64_t(0) >> (ByteMask::blockBytes - nbFirst);
