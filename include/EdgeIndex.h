@@ -39,6 +39,11 @@ class EdgeIndex {
     // Makes room at once, when the system gives it, for nbEdges more edges kept in arrival
     // order.
     void makeRoomFor(std::size_t nbEdges);
+    // After the last add to an index filled apart whose edges came in order of their sources:
+    // marks the worlds its targets reach once and more, when they lie close together. An
+    // index in order that every appended part hands such marks to has no shared worlds left
+    // to find when it finishes. Unmarked parts only leave that search to finish.
+    void markTargets();
     void appendTo(EdgeIndex& whole, std::size_t expectedEdges = 0);
 
     Successors successorsOf(uint32_t world) const; // empty for a world without edges
@@ -64,7 +69,29 @@ class EdgeIndex {
     GrowingArray<uint32_t> sharedBeyond; // the shared worlds from nbSharedBits on, sorted
     bool anyShared = false;
 
+    // The targets' marks of a part, or those of a whole in order gathered as parts came.
+    // While every target is above those before it (a tree listed in order), no world is shared
+    // and no marks are kept: the largest target is enough. Else, for a part: the words of
+    // sharedBits (reached twice) and seenBits (reached) begin at world 64 * firstMarkedWord;
+    // for a whole: they begin at world 0, cover the first nbMarked targets, and sharedBits
+    // ends with its last word not zero.
+    GrowingArray<uint64_t> seenBits;
+    std::size_t firstMarkedWord = 0;
+    std::size_t nbMarked = 0;
+    bool targetsRising = true;
+    uint32_t leastTarget = 0;   // part
+    uint32_t largestTarget = 0; // of the targets marked, when there are some
+    bool marked = false;        // part: by markTargets, until appendTo hands the marks over
+    bool marksGivenUp = false;  // whole: a target came that no marks cover
+
     void addForAnotherWorld(uint32_t source, uint32_t target);
+    bool coverMarks(std::size_t nbWords, std::size_t expectedEdges);
+    void markShared(std::size_t word, uint64_t bits);
+    void markOwnTargets(std::size_t upTo, std::size_t expectedEdges);
+    void leaveRising(std::size_t expectedEdges);
+    void takeMarks(const EdgeIndex& part, std::size_t firstOfPart, std::size_t expectedEdges);
+    void giveUpMarks();
+    bool finishMarks();
     std::size_t appendInOrder(const uint32_t* sourceOf, const uint32_t* targetOf,
                               std::size_t count, std::size_t expectedEdges);
     void keepSources();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 #include <vector>
@@ -137,6 +138,7 @@ void EdgeIndex::keepSources() {
     }
     offsets.release();
     inOrder = false;
+    giveUpMarks();
 }
 
 void EdgeIndex::keepArrivalOrder() {
@@ -148,11 +150,46 @@ void EdgeIndex::makeRoomFor(std::size_t nbEdges) {
     targets.reserveIfPossible(targets.size() + nbEdges);
 }
 
+void EdgeIndex::markTargets() {
+    marked = false;
+    seenBits.truncate(0);
+    sharedBits.truncate(0);
+    const std::size_t count = targets.size();
+    const uint32_t* target = targets.data();
+    // Sources out of order take the whole out of its order: it finds the shared worlds itself.
+    if (!std::is_sorted(sources.data(), sources.data() + count))
+        return;
+    targetsRising = std::adjacent_find(target, target + count, std::greater_equal<uint32_t>()) ==
+                    target + count;
+    if (count > 0 && targetsRising) {
+        leastTarget = target[0];
+        largestTarget = target[count - 1];
+    } else if (count > 0) {
+        const auto [least, most] = std::minmax_element(target, target + count);
+        firstMarkedWord = *least >> 6;
+        const std::size_t nbWords = (*most >> 6) - firstMarkedWord + 1;
+        if (!isCompact(64 * uint64_t(nbWords), count))
+            return;
+        uint64_t* seen = seenBits.appendZeros(nbWords);
+        uint64_t* again = sharedBits.appendZeros(nbWords);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t word = (target[i] >> 6) - firstMarkedWord;
+            const uint64_t bit = uint64_t(1) << (target[i] & 63);
+            again[word] |= seen[word] & bit;
+            seen[word] |= bit;
+        }
+    }
+    marked = true;
+}
+
 void EdgeIndex::appendTo(EdgeIndex& whole, std::size_t expectedEdges) {
     const std::size_t nbOwn = targets.size();
+    const std::size_t firstOfPart = whole.targets.size();
     const std::size_t nbIndexed =
         whole.inOrder ? whole.appendInOrder(sources.data(), targets.data(), nbOwn, expectedEdges)
                       : 0;
+    if (whole.inOrder)
+        whole.takeMarks(*this, firstOfPart, expectedEdges);
     if (nbIndexed < nbOwn) { // out of order, or the order broke inside this index
         const std::size_t nbLeft = nbOwn - nbIndexed;
         whole.sources.reserveForMore(nbLeft, expectedEdges);
@@ -164,6 +201,124 @@ void EdgeIndex::appendTo(EdgeIndex& whole, std::size_t expectedEdges) {
     }
     sources.truncate(0);
     targets.truncate(0);
+    marked = false;
+    seenBits.release();
+    sharedBits.release();
+}
+
+// Grows the marks of a whole to nbWords words, as long as they take no more than a dense
+// table may for the edges so far; else they are given up.
+bool EdgeIndex::coverMarks(std::size_t nbWords, std::size_t expectedEdges) {
+    if (marksGivenUp)
+        return false;
+    if (nbWords > seenBits.size()) {
+        if (!isCompact(64 * uint64_t(nbWords), targets.size())) {
+            giveUpMarks();
+            return false;
+        }
+        // Targets about as many as the edges, as in a tree listed in order: the marks grow
+        // to their size at once instead of being copied as they grow.
+        seenBits.reserveForMore(nbWords - seenBits.size(), (expectedEdges + 63) / 64);
+        seenBits.appendZeros(nbWords - seenBits.size());
+    }
+    return true;
+}
+
+// Adds the bits of worlds reached again to a word of a whole's marks. The table of those
+// grows only as far as they go: a tree has none.
+void EdgeIndex::markShared(std::size_t word, uint64_t bits) {
+    if (bits == 0)
+        return;
+    if (word >= sharedBits.size()) {
+        sharedBits.reserveForMore(word + 1 - sharedBits.size(), seenBits.size());
+        sharedBits.appendZeros(word + 1 - sharedBits.size());
+    }
+    sharedBits[word] |= bits;
+}
+
+// Marks the targets of a whole from the first unmarked one up to upTo, one by one: those added
+// to it rather than appended, and those of a part that kept no marks.
+void EdgeIndex::markOwnTargets(std::size_t upTo, std::size_t expectedEdges) {
+    if (marksGivenUp)
+        return;
+    for (; nbMarked < upTo; ++nbMarked) {
+        const uint32_t target = targets[nbMarked];
+        if (targetsRising) {
+            if (nbMarked == 0 || target > largestTarget) {
+                largestTarget = target;
+                continue;
+            }
+            leaveRising(expectedEdges);
+        }
+        const std::size_t word = target >> 6;
+        if (!coverMarks(word + 1, expectedEdges))
+            return;
+        const uint64_t bit = uint64_t(1) << (target & 63);
+        markShared(word, seenBits[word] & bit);
+        seenBits[word] |= bit;
+    }
+}
+
+// A target not above those before it: the marks of those before, each reached once, are made.
+void EdgeIndex::leaveRising(std::size_t expectedEdges) {
+    targetsRising = false;
+    if (nbMarked == 0 || !coverMarks(std::size_t(largestTarget >> 6) + 1, expectedEdges))
+        return;
+    for (std::size_t i = 0; i < nbMarked; ++i)
+        seenBits[targets[i] >> 6] |= uint64_t(1) << (targets[i] & 63);
+}
+
+// Adds the marks of a part whose targets a whole in order appended from firstOfPart on.
+void EdgeIndex::takeMarks(const EdgeIndex& part, std::size_t firstOfPart,
+                          std::size_t expectedEdges) {
+    markOwnTargets(firstOfPart, expectedEdges);
+    if (!part.marked)
+        giveUpMarks();
+    if (marksGivenUp || firstOfPart == targets.size())
+        return;
+    const bool stillRising = nbMarked == 0 || part.leastTarget > largestTarget;
+    if (targetsRising && part.targetsRising && stillRising) {
+        largestTarget = part.largestTarget;
+        nbMarked = targets.size();
+        return;
+    }
+    if (part.targetsRising) { // it kept no marks
+        markOwnTargets(targets.size(), expectedEdges);
+        return;
+    }
+    if (targetsRising)
+        leaveRising(expectedEdges);
+    const std::size_t nbWords = part.seenBits.size();
+    if (!coverMarks(part.firstMarkedWord + nbWords, expectedEdges))
+        return;
+    uint64_t* seen = seenBits.data() + part.firstMarkedWord;
+    for (std::size_t word = 0; word < nbWords; ++word) {
+        markShared(part.firstMarkedWord + word,
+                   part.sharedBits[word] | (seen[word] & part.seenBits[word]));
+        seen[word] |= part.seenBits[word];
+    }
+    nbMarked = targets.size();
+}
+
+void EdgeIndex::giveUpMarks() {
+    marksGivenUp = true;
+    seenBits.release();
+    sharedBits.release();
+}
+
+// Tells whether the marks gathered from the parts, and those of the targets added since, give
+// the shared worlds, all below 64 times the words of sharedBits; else they are given up, for
+// finish to find them.
+bool EdgeIndex::finishMarks() {
+    if (nbMarked == 0)
+        giveUpMarks();
+    markOwnTargets(targets.size(), 0);
+    if (marksGivenUp)
+        return false;
+    nbSharedBits = 64 * uint64_t(sharedBits.size());
+    anyShared = !sharedBits.empty();
+    seenBits.release();
+    return true;
 }
 
 // Indexes the edges while they come in order, run by run of one source, as add would one by
@@ -202,6 +357,10 @@ std::size_t EdgeIndex::appendInOrder(const uint32_t* sourceOf, const uint32_t* t
 }
 
 void EdgeIndex::finish(unsigned nbThreads) {
+    if (inOrder && finishMarks()) {
+        offsets.push(targets.size());
+        return;
+    }
     // One set of threads serves every pass, and only edges enough for slices start it.
     WorkerThreads threads(nbSlicesFor(nbEdges(), nbThreads, 0) >= 2 ? nbThreads : 0);
     if (inOrder) {
@@ -376,6 +535,7 @@ void EdgeIndex::keepShared(TargetMarks& marks) {
     const std::size_t nbWords = marks.nbWords;
     const std::size_t nbSlices = marks.beyond.size();
     nbSharedBits = marks.nbBits;
+    sharedBits.truncate(0);
     uint64_t* shared = sharedBits.appendZeros(nbWords);
     uint64_t* bits = marks.bits.data();
     uint64_t* seenBefore = bits; // the first slice's seen bits gather those of every slice

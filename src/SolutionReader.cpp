@@ -409,6 +409,7 @@ void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint3
     const char* end = text + block.bytes.size();
     reader.addedLineFeed = block.lineFeedAdded ? end - 1 : nullptr;
     reader.readRun(text, end);
+    part.edges.markTargets(); // here rather than on the main thread, which joins the blocks
 }
 
 // Adds the first block in flight to the model, as if its lines had been read here; false when

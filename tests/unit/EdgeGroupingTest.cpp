@@ -67,8 +67,8 @@ TEST(EdgeGrouping, OnThreadsAsInOnePass) {
 
 using Edges = std::vector<std::pair<uint32_t, uint32_t>>;
 
-// The reader's way: parts of a few thousand edges read apart, appended in turn, and now and
-// then an edge added to the whole index between two parts, or an empty part.
+// The reader's way: parts of a few thousand edges read apart, their targets marked, appended in
+// turn, and now and then an edge added to the whole index between two parts, or an empty part.
 void fillInParts(EdgeIndex& whole, const Edges& edges) {
     DeterministicRandom random(edges.size());
     for (std::size_t next = 0; next < edges.size();) {
@@ -84,6 +84,7 @@ void fillInParts(EdgeIndex& whole, const Edges& edges) {
             draw == 1 ? next : std::min(edges.size(), next + 1 + random.below(40000));
         for (; next < end; ++next)
             part.add(edges[next].first, edges[next].second);
+        part.markTargets();
         part.appendTo(whole);
     }
 }
@@ -104,7 +105,8 @@ int nbDifferences(const EdgeIndex& got, const EdgeIndex& expected,
 }
 
 // Edges kept in the parts they came in are grouped, with threads or without, as a single index
-// fed every edge groups them; so are edges in order, indexed part by part as they come.
+// fed every edge groups them; so are edges in order, indexed part by part as they come, their
+// shared worlds found from the parts' marks when the targets lie close together.
 TEST(EdgeGrouping, FromPartsAsFromOneIndex) {
     const std::size_t nbEdges = std::size_t(1) << 20;
     const uint32_t nbTargets = 1u << 20;
@@ -119,12 +121,16 @@ TEST(EdgeGrouping, FromPartsAsFromOneIndex) {
         uint32_t nbSources;   // drawn below this, or in order, two edges each, when 0
         uint32_t farSources;  // every so many edges, a source beyond the compact range (0: none)
         uint32_t breakAt;     // in order: from this edge on, sources start again at 0 (0: never)
+        uint32_t nearTargets; // 0: targets anywhere; 1: edge i leads to i + 1, as in a tree;
+                              // more: to one of so many worlds from i / 2 on
     } shapes[] = {
-        {"few sources", 1000, 0, 0},
-        {"many sources", 1u << 19, 0, 0},
-        {"far sources", 5000, 100, 0},
-        {"in order", 0, 0, 0},
-        {"in order, broken midway", 0, 0, 700001},
+        {"few sources", 1000, 0, 0, 0},
+        {"many sources", 1u << 19, 0, 0, 0},
+        {"far sources", 5000, 100, 0, 0},
+        {"in order", 0, 0, 0, 0},
+        {"in order, broken midway", 0, 0, 700001, 0},
+        {"a tree in order", 0, 0, 0, 1},
+        {"in order, targets met again nearby", 0, 0, 0, 1000},
     };
     for (const auto& shape : shapes) {
         DeterministicRandom random(shape.nbSources + shape.breakAt);
@@ -135,7 +141,12 @@ TEST(EdgeGrouping, FromPartsAsFromOneIndex) {
                 source = farSource + random.below(1000);
             if (shape.breakAt != 0 && i >= shape.breakAt)
                 source -= shape.breakAt / 2;
-            edges.push_back({source, random.below(nbTargets)});
+            uint32_t target = random.below(nbTargets);
+            if (shape.nearTargets == 1)
+                target = i + 1;
+            else if (shape.nearTargets > 1)
+                target = i / 2 + random.below(shape.nearTargets);
+            edges.push_back({source, target});
         }
         EdgeIndex one;
         for (const auto& [source, target] : edges)

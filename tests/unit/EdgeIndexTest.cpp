@@ -146,8 +146,13 @@ TEST(EdgeIndex, EdgesFilledApartAndAppendedAreIndexedAsOneIndexWould) {
 // leave go in one last part.
 using Pieces = std::vector<int>;
 
+// Which parts mark their targets before they are appended.
+enum class Marking { none, every, allButTheSecond };
+
 // Fills an index the way pieces say; after every piece, it counts the edges given so far.
-void fillInPieces(EdgeIndex& whole, const Edges& edges, const Pieces& pieces) {
+void fillInPieces(EdgeIndex& whole, const Edges& edges, const Pieces& pieces,
+                  Marking marking = Marking::none) {
+    int nbParts = 0;
     std::size_t next = 0;
     auto giveTo = [&](EdgeIndex& index, std::size_t count) {
         for (std::size_t end = std::min(edges.size(), next + count); next < end; ++next)
@@ -162,6 +167,9 @@ void fillInPieces(EdgeIndex& whole, const Edges& edges, const Pieces& pieces) {
             EdgeIndex apart;
             apart.keepArrivalOrder();
             giveTo(apart, std::size_t(piece));
+            ++nbParts;
+            if (marking == Marking::every || (marking == Marking::allButTheSecond && nbParts != 2))
+                apart.markTargets();
             apart.appendTo(whole);
             EXPECT_EQ(apart.nbEdges(), 0u);
         }
@@ -170,8 +178,9 @@ void fillInPieces(EdgeIndex& whole, const Edges& edges, const Pieces& pieces) {
 }
 
 
-// Edges handed over in pieces, whether the whole index is still in order or gathers them,
-// are indexed as one index fed every edge indexes them.
+// Edges handed over in pieces, whether the whole index is still in order or gathers them, and
+// whether the parts marked their targets or not, are indexed as one index fed every edge
+// indexes them.
 TEST(EdgeIndex, EdgesHandedOverInPiecesAreIndexedAsOneIndexWould) {
     const Edges inOrder = {{0, 1}, {0, 2}, {1, 3}, {1, 3}, {2, 4}, {4, 5}, {4, 6}, {4, 7},
                            {7, 1}, {8, 8}, {8, 9}, {12, 2}, {13, 0}, {13, 4}};
@@ -184,6 +193,14 @@ TEST(EdgeIndex, EdgesHandedOverInPiecesAreIndexedAsOneIndexWould) {
     farSources.push_back({4294967295u, 3000000000u});
     Edges farAfterOrder = inOrder; // in order, but the far source is beyond a dense index
     farAfterOrder.push_back({100000000, 4});
+    const Edges tree = {{0, 1}, {0, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 6}, {3, 7},
+                        {5, 8}, {5, 9}, {6, 10}, {8, 11}, {9, 12}, {9, 13}, {12, 14}};
+    Edges treeMetAgain = tree; // every target above those before it, but for two
+    treeMetAgain.insert(treeMetAgain.begin() + 9, {5, 9});
+    treeMetAgain.push_back({13, 2});
+    Edges farTarget = inOrder; // in order, and one target too far for the marks
+    farTarget.insert(farTarget.begin() + 9, {7, 4000000000u});
+    farTarget.push_back({13, 4000000000u});
     const struct {
         const char* name;
         Edges edges;
@@ -191,7 +208,10 @@ TEST(EdgeIndex, EdgesHandedOverInPiecesAreIndexedAsOneIndexWould) {
                   {"broken once", brokenOnce},
                   {"out of order", outOfOrder},
                   {"far sources", farSources},
-                  {"a far source after edges in order", farAfterOrder}};
+                  {"a far source after edges in order", farAfterOrder},
+                  {"in order, a far target", farTarget},
+                  {"a tree in order", tree},
+                  {"a tree in order, two worlds reached again", treeMetAgain}};
     const Pieces ways[] = {
         {},                         // one part
         {3, 4, 2, 5},               // parts only
@@ -207,13 +227,16 @@ TEST(EdgeIndex, EdgesHandedOverInPiecesAreIndexedAsOneIndexWould) {
             one.add(source, target);
         one.finish();
         for (std::size_t way = 0; way < std::size(ways); ++way) {
-            for (unsigned nbThreads : {0u, 4u}) {
-                EdgeIndex whole;
-                fillInPieces(whole, shape.edges, ways[way]);
-                whole.finish(nbThreads);
-                expectSameIndex(whole, one, shape.edges,
-                                std::string(shape.name) + ", way " + std::to_string(way) + ", " +
-                                    std::to_string(nbThreads) + " threads");
+            for (Marking marking : {Marking::none, Marking::every, Marking::allButTheSecond}) {
+                for (unsigned nbThreads : {0u, 4u}) {
+                    EdgeIndex whole;
+                    fillInPieces(whole, shape.edges, ways[way], marking);
+                    whole.finish(nbThreads);
+                    expectSameIndex(whole, one, shape.edges,
+                                    std::string(shape.name) + ", way " + std::to_string(way) +
+                                        ", marking " + std::to_string(int(marking)) + ", " +
+                                        std::to_string(nbThreads) + " threads");
+                }
             }
         }
     }
