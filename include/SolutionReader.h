@@ -110,7 +110,7 @@ class SolutionReader {
     void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);
     bool holdsS(const char* text, const char* lineEnd);
-    bool readUsualEdge(const char* text);
+    const char* readUsualEdge(const char* text);
     bool noteStatus(const char* text, const char* lineEnd);
     bool readHeader(const char* text, const char* end);
     void readEdge(const char* text, const char* end);

@@ -251,6 +251,18 @@ bool SolutionReader::readRun(const char* text, const char* runEnd) {
     nextS = nullptr;
     currentRunEnd = runEnd;
     for (const char* lineStart = text; lineStart < runEnd;) {
+        // A usual edge line ends where its reading finds its line feed, inside the run, which
+        // ends with one: such lines need no search for their ends.
+        if (stage == Stage::edges && observer == nullptr) {
+            while (*lineStart == 'v') {
+                const char* feed = readUsualEdge(lineStart);
+                if (feed == nullptr)
+                    break;
+                lineStart = feed + 1;
+                if (lineStart == runEnd)
+                    return true;
+            }
+        }
         const char* lineEnd = static_cast<const char*>(
             std::memchr(lineStart, '\n', std::size_t(runEnd - lineStart)));
         if (lineEnd == nullptr)
@@ -461,7 +473,7 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
 inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     if (*text == 'c')
         return true;
-    if (*text == 'v' && stage == Stage::edges && readUsualEdge(text))
+    if (*text == 'v' && stage == Stage::edges && readUsualEdge(text) != nullptr)
         return true;
     if (*text == 'v' && stage == Stage::valuations) {
         bool mayHoldStatus;
@@ -524,24 +536,24 @@ inline void SolutionReader::addWholeEdge(uint32_t source, uint32_t target) {
 
 // The usual edge line, "v r wSOURCE wTARGET": a one-byte first token, then ends written as one
 // byte and digits, and the line feed (or CR and line feed) right after the target's digits.
-// Such a line cannot hold a status text. False, and nothing read, for another shape (a minus
-// sign, say): the general rule then reads it.
-bool SolutionReader::readUsualEdge(const char* text) {
+// Such a line cannot hold a status text. Gives its line feed, which it finds itself; nullptr,
+// and nothing read, for another shape (a minus sign, say): the general rule then reads it.
+const char* SolutionReader::readUsualEdge(const char* text) {
     if (text[1] != ' ' || text[2] == ' ' || text[2] == '\n' || text[3] != ' ')
-        return false;
+        return nullptr;
     uint32_t source, target;
     const char* at = readUsualEnd(text + 4, source);
     if (at == nullptr || *at != ' ')
-        return false;
+        return nullptr;
     at = readUsualEnd(at + 1, target);
     if (at == nullptr || (*at != '\n' && (*at != '\r' || at[1] != '\n')))
-        return false;
+        return nullptr;
     edgeSource = source;
     edgeTarget = target;
     sourceSet = true;
     targetSet = true;
     addWholeEdge(source, target);
-    return true;
+    return *at == '\n' ? at : at + 1;
 }
 
 // Notes the status text the line may hold; false when it says the formula is unsatisfiable.
