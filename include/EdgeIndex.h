@@ -39,9 +39,9 @@ class EdgeIndex {
     // Makes room at once, when the system gives it, for nbEdges more edges kept in arrival
     // order.
     void makeRoomFor(std::size_t nbEdges);
-    // After the last add to an index filled apart whose edges came in order of their sources:
-    // marks the worlds its targets reach once and more, when they lie close together. An
-    // index in order that every appended part hands such marks to has no shared worlds left
+    // After the last add to an index filled apart: when its edges came in order of their
+    // sources, marks the worlds its targets reach once and more, if they lie close together.
+    // An index in order that every appended part hands such marks to has no shared worlds left
     // to find when it finishes. Unmarked parts only leave that search to finish.
     void markTargets();
     void appendTo(EdgeIndex& whole, std::size_t expectedEdges = 0);
@@ -79,8 +79,7 @@ class EdgeIndex {
     std::size_t firstMarkedWord = 0;
     std::size_t nbMarked = 0;
     bool targetsRising = true;
-    uint32_t leastTarget = 0;   // part
-    uint32_t largestTarget = 0; // of the targets marked, when there are some
+    uint32_t largestTarget = 0; // whole: of the targets marked, when there are some
     bool marked = false;        // part: by markTargets, until appendTo hands the marks over
     bool marksGivenUp = false;  // whole: a target came that no marks cover
 

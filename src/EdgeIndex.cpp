@@ -161,10 +161,7 @@ void EdgeIndex::markTargets() {
         return;
     targetsRising = std::adjacent_find(target, target + count, std::greater_equal<uint32_t>()) ==
                     target + count;
-    if (count > 0 && targetsRising) {
-        leastTarget = target[0];
-        largestTarget = target[count - 1];
-    } else if (count > 0) {
+    if (!targetsRising) { // a rising part needs no marks: its targets tell
         const auto [least, most] = std::minmax_element(target, target + count);
         firstMarkedWord = *least >> 6;
         const std::size_t nbWords = (*most >> 6) - firstMarkedWord + 1;
@@ -276,14 +273,13 @@ void EdgeIndex::takeMarks(const EdgeIndex& part, std::size_t firstOfPart,
         giveUpMarks();
     if (marksGivenUp || firstOfPart == targets.size())
         return;
-    const bool stillRising = nbMarked == 0 || part.leastTarget > largestTarget;
-    if (targetsRising && part.targetsRising && stillRising) {
-        largestTarget = part.largestTarget;
-        nbMarked = targets.size();
-        return;
-    }
-    if (part.targetsRising) { // it kept no marks
-        markOwnTargets(targets.size(), expectedEdges);
+    if (part.targetsRising) { // it kept no marks: its targets, appended here, tell
+        if (targetsRising && (nbMarked == 0 || targets[firstOfPart] > largestTarget)) {
+            largestTarget = targets.back();
+            nbMarked = targets.size();
+        } else {
+            markOwnTargets(targets.size(), expectedEdges);
+        }
         return;
     }
     if (targetsRising)

@@ -473,7 +473,9 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
 inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     if (*text == 'c')
         return true;
-    if (*text == 'v' && stage == Stage::edges && readUsualEdge(text) != nullptr)
+    // Without an observer, readRun tried the usual edge line already.
+    if (*text == 'v' && stage == Stage::edges && model.lineObserver != nullptr &&
+        readUsualEdge(text) != nullptr)
         return true;
     if (*text == 'v' && stage == Stage::valuations) {
         bool mayHoldStatus;
