@@ -62,14 +62,18 @@ class Valuations {
 
   private:
     static constexpr uint64_t sparseFlag = uint64_t(1) << 63;
+    static constexpr uint64_t narrowFlag = uint64_t(1) << 62; // of a sparse run of 16-bit records
+    static constexpr uint64_t flags = sparseFlag | narrowFlag;
+    static constexpr uint32_t largestNarrow = 32767;
     static constexpr std::size_t nbUnsortedRecords = 16;
 
     GrowingArray<int8_t> arena;
     // The run of world w spans starts[w] to starts[w + 1] in the arena (flag bits masked off).
     // A dense run is two planes of one bit per variable, 8 to a byte: first whether each
     // variable has a value, then whether it is false. The flag of starts[w] marks a sparse run
-    // of 32-bit literals instead: up to nbUnsortedRecords of them in line order, the last of a
-    // variable counting; more sorted by variable, one for each.
+    // of literals instead: up to nbUnsortedRecords of them in line order, the last of a
+    // variable counting; more sorted by variable, one for each. They take 16 bits each when
+    // the world names no variable above largestNarrow (its second flag), else 32.
     GrowingArray<uint64_t> starts;
 
     uint32_t nbExpected = 0;
@@ -99,9 +103,11 @@ class Valuations {
     void openRunAtLeast(uint32_t nbVariables);
     __attribute__((noinline)) void growOpenRun(std::size_t wanted);
     void closeDense(int8_t* run, uint32_t largestVariable);
-    void closeSparse(int8_t* run, uint32_t largestInRun);
+    void closeSparse(int8_t* run, uint32_t largestInRun, uint32_t largest);
     __attribute__((noinline)) void appendRunValues(int8_t* run, uint32_t largestInRun);
     __attribute__((noinline)) void sortRecords(std::size_t from, std::size_t nbFar);
+    void narrowRecords(std::size_t from);
+    template <typename Record>
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
 };
 

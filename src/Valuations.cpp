@@ -13,8 +13,6 @@ uint32_t magnitude(int32_t literal) {
     return literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
 }
 
-constexpr uint64_t offsetMask = ~(uint64_t(1) << 63);
-
 // Zero bytes the open run keeps after its end, so that packing reads whole groups of eight.
 constexpr std::size_t packedBytes = 8;
 
@@ -59,7 +57,7 @@ void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
         arena.truncate(from);
         closeDense(run, largest);
     } else {
-        closeSparse(world.run + 1, largestInRun);
+        closeSparse(world.run + 1, largestInRun, largest);
     }
 }
 
@@ -126,7 +124,7 @@ void Valuations::closeDense(int8_t* run, uint32_t largestVariable) {
 // Up to nbUnsortedRecords records are kept as they stand, in line order, and the last of a
 // variable is the one looked up: a search by halving would not pay. More are sorted by
 // variable, keeping the last of each.
-void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
+void Valuations::closeSparse(int8_t* run, uint32_t largestInRun, uint32_t largest) {
     const std::size_t from = starts.back();
     const std::size_t nbFar = (arena.size() - from) / sizeof(int32_t);
     if (largestInRun > 0)
@@ -134,7 +132,36 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun) {
     if (arena.size() - from > nbUnsortedRecords * sizeof(int32_t))
         sortRecords(from, nbFar);
     starts.back() |= sparseFlag;
+    if (largest <= largestNarrow) {
+        narrowRecords(from);
+        starts.back() |= narrowFlag;
+    }
     starts.push(arena.size());
+}
+
+// Rewrites the 32-bit records from the arena's byte from on as 16-bit ones, in place, two at a
+// time: each pair is written below where it was read. The low half of each record keeps it.
+void Valuations::narrowRecords(std::size_t from) {
+    const std::size_t nbRecords = (arena.size() - from) / sizeof(int32_t);
+    int8_t* const records = arena.data() + from;
+    std::size_t at = 0;
+    for (; at + 2 <= nbRecords; at += 2) {
+        uint64_t two;
+        std::memcpy(&two, records + at * sizeof(int32_t), sizeof two);
+        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+            two = two >> 32 | two << 32; // the first record in the low half
+        uint32_t narrow = uint32_t(two & 0xFFFF) | uint32_t(two >> 16 & 0xFFFF0000);
+        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+            narrow = narrow >> 16 | narrow << 16;
+        std::memcpy(records + at * sizeof(int16_t), &narrow, sizeof narrow);
+    }
+    if (at < nbRecords) {
+        int32_t literal;
+        std::memcpy(&literal, records + at * sizeof(int32_t), sizeof literal);
+        const int16_t narrow = int16_t(literal);
+        std::memcpy(records + at * sizeof(int16_t), &narrow, sizeof narrow);
+    }
+    arena.truncate(from + nbRecords * sizeof(int16_t));
 }
 
 // Appends the values of the run to the arena as literals, and clears them. The run holds few
@@ -210,9 +237,9 @@ void Valuations::append(Valuations& later, std::size_t expectedWorlds) {
         const double expectedBytes = std::min(perWorld * double(expectedWorlds), 0x1p62);
         arena.reserveForMore(later.arena.size(), std::size_t(expectedBytes));
     }
-    // The end of the last world here is where the first of later starts, and takes its flag.
+    // The end of the last world here is where the first of later starts, and takes its flags.
     const uint64_t base = starts.back();
-    starts.back() |= later.starts[0] & sparseFlag;
+    starts.back() |= later.starts[0] & flags;
     uint64_t* moved = starts.appendFaultedIn(later.starts.size() - 1);
     for (std::size_t world = 1; world < later.starts.size(); ++world)
         moved[world - 1] = later.starts[world] + base;
@@ -228,7 +255,7 @@ int Valuations::valueOf(std::size_t world, int32_t variable) const {
     if (world >= nbStoredWorlds() || variable <= 0)
         return 0;
     uint64_t start = starts[world];
-    uint64_t end = starts[world + 1] & offsetMask;
+    uint64_t end = starts[world + 1] & ~flags;
     if ((start & sparseFlag) == 0) {
         const uint64_t index = uint64_t(variable) - 1;
         const uint64_t nbPlaneBytes = (end - start) / 2;
@@ -240,19 +267,23 @@ int Valuations::valueOf(std::size_t world, int32_t variable) const {
             return 0;
         return (known[nbPlaneBytes + index / 8] >> bit & 1) != 0 ? -1 : 1;
     }
-    start &= offsetMask;
-    return sparseValue(arena.data() + start, (end - start) / sizeof(int32_t), uint32_t(variable));
+    const int8_t* const run = arena.data() + (start & ~flags);
+    const std::size_t nbBytes = end - (start & ~flags);
+    if ((start & narrowFlag) != 0)
+        return sparseValue<int16_t>(run, nbBytes / sizeof(int16_t), uint32_t(variable));
+    return sparseValue<int32_t>(run, nbBytes / sizeof(int32_t), uint32_t(variable));
 }
 
 bool Valuations::isDense(std::size_t world) const {
     return world < nbStoredWorlds() && (starts[world] & sparseFlag) == 0;
 }
 
+template <typename Record>
 int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable) {
     if (nbRecords <= nbUnsortedRecords) {
         for (std::size_t at = nbRecords; at-- > 0;) {
-            int32_t literal;
-            std::memcpy(&literal, run + at * sizeof(int32_t), sizeof(int32_t));
+            Record literal;
+            std::memcpy(&literal, run + at * sizeof literal, sizeof literal);
             if (magnitude(literal) == variable)
                 return literal > 0 ? 1 : -1;
         }
@@ -262,8 +293,8 @@ int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t v
     std::size_t high = nbRecords;
     while (low < high) {
         std::size_t middle = low + (high - low) / 2;
-        int32_t literal;
-        std::memcpy(&literal, run + middle * sizeof(int32_t), sizeof(int32_t));
+        Record literal;
+        std::memcpy(&literal, run + middle * sizeof literal, sizeof literal);
         uint32_t current = magnitude(literal);
         if (current == variable)
             return literal > 0 ? 1 : -1;

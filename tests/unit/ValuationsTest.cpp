@@ -128,6 +128,19 @@ TEST(Valuations, RunsTakeNoMoreThanWhatTheLinesStored) {
     EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u + 12u);
     EXPECT_EQ(valuations.valueOf(3, 3), 1);
     EXPECT_EQ(valuations.valueOf(3, 1000000000), -1);
+    // Records of variables up to 32767 take 16 bits; one larger variable makes them all 32.
+    addWorld(valuations, {-3, 32767, -300}, 14);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u + 12u + 6u);
+    addWorld(valuations, {-3, 32768, -300}, 14);
+    EXPECT_EQ(valuations.nbArenaBytes(), 2u + 4u + 12u + 6u + 12u);
+    for (std::size_t world : {4, 5}) {
+        EXPECT_FALSE(valuations.isDense(world));
+        EXPECT_EQ(valuations.valueOf(world, 3), -1) << world;
+        EXPECT_EQ(valuations.valueOf(world, 300), -1) << world;
+        EXPECT_EQ(valuations.valueOf(world, 32767), world == 4 ? 1 : 0);
+        EXPECT_EQ(valuations.valueOf(world, 32768), world == 5 ? 1 : 0);
+        EXPECT_EQ(valuations.valueOf(world, 1), 0);
+    }
 }
 
 TEST(Valuations, RejectsVariablesOutsideTheRange) {
@@ -194,10 +207,12 @@ TEST(Valuations, PackedRunsKeepEveryValueAndNothingOfTheWorldBefore) {
     EXPECT_EQ(nbWrong, 0);
 }
 
-// Worlds of every kind: dense, empty, sparse (far beyond what the line could fill), and dense
-// beyond the expected variables.
+// Worlds of every kind: dense, empty, sparse (far beyond what the line could fill, in records
+// of 16 bits or 32), and dense beyond the expected variables.
 std::vector<std::vector<int32_t>> worldsOfEveryKind() {
-    return {{1, -3}, {}, {-2000000000, 2}, {5, -1}, {3000000, -3000001, 4}, {-7}, {}, {2, 2, -2}};
+    return {
+        {30000}, {1, -3}, {},        {-2000000000, 2}, {5, -1}, {-30000, 7}, {3000000, -3000001, 4},
+        {-7},    {},      {2, 2, -2}};
 }
 
 // The values of every world and how it keeps them, as storing them all in one would give.
@@ -206,7 +221,7 @@ void expectSameWorlds(const Valuations& appended, const Valuations& whole, std::
     ASSERT_EQ(whole.nbStoredWorlds(), nbWorlds);
     for (std::size_t world = 0; world < nbWorlds + 1; ++world) {
         EXPECT_EQ(appended.isDense(world), whole.isDense(world)) << "world " << world;
-        for (int32_t variable : {1, 2, 3, 4, 5, 6, 7, 8, 3000000, 3000001, 2000000000})
+        for (int32_t variable : {1, 2, 3, 4, 5, 6, 7, 8, 30000, 3000000, 3000001, 2000000000})
             EXPECT_EQ(appended.valueOf(world, variable), whole.valueOf(world, variable))
                 << "world " << world << ", variable " << variable;
     }
