@@ -40,6 +40,14 @@ one=()
 if command -v taskset >/dev/null; then one=(taskset -c 0); else echo "no taskset: the last columns are left out"; fi
 echo
 
+# The processor time the host of a virtual machine gave to others, in /proc/stat since boot:
+# the threads of a run lose it, and `wc -l`, on one processor, far less.
+stolen() { awk '/^cpu /{ print $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat 2>/dev/null; }
+stolenShare() { # stolen-before stolen-after: the share of processor time taken, in percent
+    awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
+        t = y[2] - x[2]; if (t > 0) printf "%.0f%%", 100 * (y[1] - x[1]) / t; else print "-" }'
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Sets seconds (median of modalcheck's times) and ratio (median of the paired ratios).
@@ -55,14 +63,15 @@ compare() { # binary shape [--pipe] (binary: a command of one or more words)
     ratio=$(printf '%s\n' "${ratios[@]}" | median)
 }
 
-printf '%-10s %9s %9s | %-32s | %-32s | %-32s\n' "" "" "" "default build" "portable build" \
-    "default build, one processor"
-printf '%-10s %9s %9s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s\n' shape size peak \
-    file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l"
+printf '%-10s %9s %9s | %-32s | %-32s | %-32s | %s\n' "" "" "" "default build" "portable build" \
+    "default build, one processor" "host"
+printf '%-10s %9s %9s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s | %s\n' shape size peak \
+    file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l" stolen
 for shape in "${shapes[@]}"; do
     size=$(stat -c %s "$work/$shape.sol")
     peak=$("$measure" "$work/$shape.sol" build-bench/modalcheck "$work/$shape.mod" | cut -d' ' -f2)
     row=()
+    before=$(stolen)
     for binary in build-bench/modalcheck build-bench-portable/modalcheck \
         "${one[*]:-} build-bench/modalcheck"; do
         for mode in "" --pipe; do
@@ -74,8 +83,9 @@ for shape in "${shapes[@]}"; do
             row+=("$seconds" "${ratio}x")
         done
     done
-    printf '%-10s %8.1fM %8.1fM | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s\n' \
+    printf '%-10s %8.1fM %8.1fM | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s | %6s\n' \
         "$shape" \
         "$(awk -v b="$size" 'BEGIN { print b / 1e6 }')" \
-        "$(awk -v k="$peak" 'BEGIN { print k * 1024 / 1e6 }')" "${row[@]}"
+        "$(awk -v k="$peak" 'BEGIN { print k * 1024 / 1e6 }')" "${row[@]}" \
+        "$(stolenShare "$before" "$(stolen)")"
 done
