@@ -72,6 +72,13 @@ uint32_t largestOf(std::size_t nbValues, WorkerThreads& threads, ValuesIn values
     return *std::max_element(largest.begin(), largest.end());
 }
 
+// Marks a world reached in the word of seen that holds its bit; again takes the bit when seen
+// had it already.
+inline void markReached(uint64_t* seen, uint64_t* again, std::size_t word, uint64_t bit) {
+    again[word] |= seen[word] & bit;
+    seen[word] |= bit;
+}
+
 } // namespace
 
 // What each slice of the targets saw, and saw again, below nbBits in two bit tables, and the
@@ -102,13 +109,10 @@ struct EdgeIndex::TargetMarks {
         const uint64_t limit = nbBits;
         for (std::size_t i = 0; i < count; ++i) {
             const uint32_t target = targetOf[i];
-            if (target < limit) {
-                const uint64_t bit = uint64_t(1) << (target & 63);
-                again[target >> 6] |= seen[target >> 6] & bit;
-                seen[target >> 6] |= bit;
-            } else {
+            if (target < limit)
+                markReached(seen, again, target >> 6, uint64_t(1) << (target & 63));
+            else
                 beyond[slice].push(target);
-            }
         }
     }
 };
@@ -169,12 +173,9 @@ void EdgeIndex::markTargets() {
             return;
         uint64_t* seen = seenBits.appendZeros(nbWords);
         uint64_t* again = sharedBits.appendZeros(nbWords);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t word = (target[i] >> 6) - firstMarkedWord;
-            const uint64_t bit = uint64_t(1) << (target[i] & 63);
-            again[word] |= seen[word] & bit;
-            seen[word] |= bit;
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            markReached(seen, again, (target[i] >> 6) - firstMarkedWord,
+                        uint64_t(1) << (target[i] & 63));
     }
     marked = true;
 }

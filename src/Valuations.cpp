@@ -139,27 +139,16 @@ void Valuations::closeSparse(int8_t* run, uint32_t largestInRun, uint32_t larges
     starts.push(arena.size());
 }
 
-// Rewrites the 32-bit records from the arena's byte from on as 16-bit ones, in place, two at a
-// time: each pair is written below where it was read. The low half of each record keeps it.
+// Rewrites the 32-bit records from the arena's byte from on as 16-bit ones, in place: each is
+// written below where it was read.
 void Valuations::narrowRecords(std::size_t from) {
     const std::size_t nbRecords = (arena.size() - from) / sizeof(int32_t);
     int8_t* const records = arena.data() + from;
-    std::size_t at = 0;
-    for (; at + 2 <= nbRecords; at += 2) {
-        uint64_t two;
-        std::memcpy(&two, records + at * sizeof(int32_t), sizeof two);
-        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
-            two = two >> 32 | two << 32; // the first record in the low half
-        uint32_t narrow = uint32_t(two & 0xFFFF) | uint32_t(two >> 16 & 0xFFFF0000);
-        if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
-            narrow = narrow >> 16 | narrow << 16;
-        std::memcpy(records + at * sizeof(int16_t), &narrow, sizeof narrow);
-    }
-    if (at < nbRecords) {
+    for (std::size_t at = 0; at < nbRecords; ++at) {
         int32_t literal;
-        std::memcpy(&literal, records + at * sizeof(int32_t), sizeof literal);
+        std::memcpy(&literal, records + at * sizeof literal, sizeof literal);
         const int16_t narrow = int16_t(literal);
-        std::memcpy(records + at * sizeof(int16_t), &narrow, sizeof narrow);
+        std::memcpy(records + at * sizeof narrow, &narrow, sizeof narrow);
     }
     arena.truncate(from + nbRecords * sizeof(int16_t));
 }
@@ -267,8 +256,9 @@ int Valuations::valueOf(std::size_t world, int32_t variable) const {
             return 0;
         return (known[nbPlaneBytes + index / 8] >> bit & 1) != 0 ? -1 : 1;
     }
-    const int8_t* const run = arena.data() + (start & ~flags);
-    const std::size_t nbBytes = end - (start & ~flags);
+    const uint64_t from = start & ~flags;
+    const int8_t* const run = arena.data() + from;
+    const std::size_t nbBytes = end - from;
     if ((start & narrowFlag) != 0)
         return sparseValue<int16_t>(run, nbBytes / sizeof(int16_t), uint32_t(variable));
     return sparseValue<int32_t>(run, nbBytes / sizeof(int32_t), uint32_t(variable));
