@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "Formula.h"
-#include "LargeStack.h"
-#include "ModalDecider.h"
-#include "NnfFormula.h"
+#include "support/LargeStack.h"
+#include "decide/ModalDecider.h"
+#include "decide/NnfFormula.h"
 #include "modal.h"
 #include "modal.tab.h"
 

@@ -9,14 +9,14 @@
 
 #include "Formula.h"
 #include "FormulaBytes.h"
-#include "FormulaDepth.h"
+#include "formula/FormulaDepth.h"
 #include "LargeStackWorker.h"
-#include "ModalDecider.h"
-#include "ModelAnswer.h"
-#include "NnfFormula.h"
-#include "NodeArena.h"
+#include "decide/ModalDecider.h"
+#include "decide/ModelAnswer.h"
+#include "decide/NnfFormula.h"
+#include "formula/NodeArena.h"
 #include "Term.h"
-#include "UnsatCheck.h"
+#include "decide/UnsatCheck.h"
 
 namespace {
 

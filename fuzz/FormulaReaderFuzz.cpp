@@ -8,9 +8,9 @@
 
 #include "Formula.h"
 #include "FormulaBytes.h"
-#include "FormulaDepth.h"
+#include "formula/FormulaDepth.h"
 #include "LargeStackWorker.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "Term.h"
 #include "TreeInvariants.h"
 

@@ -17,7 +17,7 @@
 
 #include "Kripke.h"
 #include "ReferenceSolution.h"
-#include "SolutionReader.h"
+#include "answer/SolutionReader.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "BooleanConstant.h"
 #include "BooleanOperation.h"
 #include "ModalOperation.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "PropositionalVariable.h"
 #include "Term.h"
 

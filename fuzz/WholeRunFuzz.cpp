@@ -17,10 +17,10 @@
 #include "Formula.h"
 #include "Kripke.h"
 #include "LargeStackWorker.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "ReferenceCheck.h"
 #include "Term.h"
-#include "Verifier.h"
+#include "cli/Verifier.h"
 
 namespace {
 

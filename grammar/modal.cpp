@@ -33,7 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Report.h"
+#include "cli/Report.h"
 #include "ScannerInput.h"
 #include "modal.tab.h"
 

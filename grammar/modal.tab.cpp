@@ -39,8 +39,8 @@
 #include "Formula.h"
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
-#include "Report.h"
-#include "SourceSpans.h"
+#include "cli/Report.h"
+#include "formula/SourceSpans.h"
 #include "modal.h"
 
 YYSTYPE yylval;

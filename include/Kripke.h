@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "EdgeIndex.h"
-#include "SolutionLineObserver.h"
-#include "Successors.h"
-#include "Valuations.h"
+#include "model/EdgeIndex.h"
+#include "answer/SolutionLineObserver.h"
+#include "model/Successors.h"
+#include "model/Valuations.h"
 
 // The model a solver printed: worlds 0 to nbWorlds - 1, one accessibility relation, and in
 // every world a value +1, -1 or 0 (none) for each variable.

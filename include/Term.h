@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ArenaAllocator.h"
+#include "formula/ArenaAllocator.h"
 
 class Evaluation;
 class Kripke;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Evaluation.h"
+#include "evaluate/Evaluation.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Formula.h"
 
-#include "Evaluation.h"
+#include "evaluate/Evaluation.h"
 #include "Kripke.h"
-#include "ResultStore.h"
+#include "evaluate/ResultStore.h"
 #include "Term.h"
 
 Formula* Formula::instance = new Formula();

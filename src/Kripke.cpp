@@ -1,6 +1,6 @@
 #include "Kripke.h"
 
-#include "SolutionReader.h"
+#include "answer/SolutionReader.h"
 
 Kripke::Kripke() = default;
 

@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-#include "LargeStack.h"
-#include "TimeLimit.h"
-#include "Verifier.h"
+#include "support/LargeStack.h"
+#include "cli/TimeLimit.h"
+#include "cli/Verifier.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ModalOperation.h"
 
-#include "Evaluation.h"
+#include "evaluate/Evaluation.h"
 
 ModalOperation::ModalOperation(Term* operand, operator_t op) : Operation(op) {
     assert(op == O_DIAMOND || op == O_BOX);

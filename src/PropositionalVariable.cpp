@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Evaluation.h"
+#include "evaluate/Evaluation.h"
 
 namespace {
 

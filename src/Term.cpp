@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Evaluation.h"
-#include "NodeArena.h"
+#include "evaluate/Evaluation.h"
+#include "formula/NodeArena.h"
 #include "PropositionalVariable.h"
 
 const Term* Term::nodeReason = nullptr;

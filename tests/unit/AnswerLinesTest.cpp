@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "AnswerLines.h"
+#include "answer/AnswerLines.h"
 #include "Kripke.h"
-#include "SolutionObserverPair.h"
+#include "answer/SolutionObserverPair.h"
 #include "SolutionDescriptor.h"
 
 namespace {

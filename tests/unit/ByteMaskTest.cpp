@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "ByteMask.h"
+#include "answer/ByteMask.h"
 
 namespace {
 

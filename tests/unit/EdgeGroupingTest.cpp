@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DeterministicRandom.h"
-#include "EdgeIndex.h"
+#include "model/EdgeIndex.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "EdgeIndex.h"
+#include "model/EdgeIndex.h"
 
 namespace {
 

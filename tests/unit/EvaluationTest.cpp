@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "LargeStack.h"
+#include "support/LargeStack.h"
 #include "ModelText.h"
 #include "TreeHelpers.h"
 

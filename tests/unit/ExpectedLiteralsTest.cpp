@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ExpectedLiterals.h"
+#include "answer/ExpectedLiterals.h"
 
 namespace {
 

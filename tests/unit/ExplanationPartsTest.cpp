@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "ErrorLocation.h"
-#include "FormulaText.h"
-#include "SourceSpans.h"
+#include "explain/ErrorLocation.h"
+#include "formula/FormulaText.h"
+#include "formula/SourceSpans.h"
 #include "TreeHelpers.h"
 #include "modal.h"
 #include "modal.tab.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "DeterministicRandom.h"
 #include "TreeHelpers.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "GrowingArray.h"
+#include "support/GrowingArray.h"
 #include "../SanitizedBuild.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "JsonReport.h"
+#include "cli/JsonReport.h"
 #include "Kripke.h"
-#include "Report.h"
+#include "cli/Report.h"
 #include "Term.h"
 
 using nlohmann::ordered_json;

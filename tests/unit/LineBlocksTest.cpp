@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "GrowingArray.h"
-#include "LineBlocks.h"
+#include "support/GrowingArray.h"
+#include "answer/LineBlocks.h"
 #include "SolutionDescriptor.h"
-#include "SolutionInput.h"
+#include "answer/SolutionInput.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Kripke.h"
-#include "Report.h"
+#include "cli/Report.h"
 #include "SolutionDescriptor.h"
-#include "SolutionLineObserver.h"
-#include "SolutionReader.h"
+#include "answer/SolutionLineObserver.h"
+#include "answer/SolutionReader.h"
 
 namespace {
 

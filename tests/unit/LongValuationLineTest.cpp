@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "LongValuationLine.h"
-#include "SolutionInput.h"
-#include "ValuationReader.h"
-#include "Valuations.h"
+#include "answer/LongValuationLine.h"
+#include "answer/SolutionInput.h"
+#include "answer/ValuationReader.h"
+#include "model/Valuations.h"
 
 namespace {
 

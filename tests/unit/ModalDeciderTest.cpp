@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "DeterministicRandom.h"
-#include "ModalDecider.h"
-#include "NnfFormula.h"
+#include "decide/ModalDecider.h"
+#include "decide/NnfFormula.h"
 #include "ParsedFormula.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ModelAnswer.h"
+#include "decide/ModelAnswer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "NnfFormula.h"
+#include "decide/NnfFormula.h"
 #include "ParsedFormula.h"
 
 namespace {

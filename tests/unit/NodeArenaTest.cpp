@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BooleanOperation.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "PropositionalVariable.h"
 
 namespace {

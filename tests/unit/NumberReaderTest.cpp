@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "LineTokens.h"
-#include "NumberReader.h"
+#include "answer/LineTokens.h"
+#include "answer/NumberReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Formula.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "Term.h"
 #include "modal.h"
 #include "modal.tab.h"

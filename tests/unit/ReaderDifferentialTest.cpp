@@ -15,9 +15,9 @@
 
 #include "Kripke.h"
 #include "ReferenceSolution.h"
-#include "Report.h"
+#include "cli/Report.h"
 #include "SolutionDescriptor.h"
-#include "SolutionReader.h"
+#include "answer/SolutionReader.h"
 
 namespace {
 

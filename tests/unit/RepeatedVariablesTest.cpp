@@ -1,7 +1,7 @@
 // Repetitions on one valuation line, whether the variables fit the table or are kept aside.
 #include <gtest/gtest.h>
 
-#include "RepeatedVariables.h"
+#include "answer/RepeatedVariables.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "DeterministicRandom.h"
-#include "Evaluation.h"
+#include "evaluate/Evaluation.h"
 #include "ModelText.h"
-#include "ResultStore.h"
+#include "evaluate/ResultStore.h"
 #include "TreeHelpers.h"
 #include "Variable.h"
 

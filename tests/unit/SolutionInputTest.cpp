@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SolutionDescriptor.h"
-#include "SolutionInput.h"
+#include "answer/SolutionInput.h"
 
 namespace {
 

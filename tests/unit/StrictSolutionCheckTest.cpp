@@ -9,9 +9,9 @@
 #include "DeterministicRandom.h"
 #include "Kripke.h"
 #include "ModelText.h"
-#include "Report.h"
-#include "SolutionObserverPair.h"
-#include "StrictSolutionCheck.h"
+#include "cli/Report.h"
+#include "answer/SolutionObserverPair.h"
+#include "answer/StrictSolutionCheck.h"
 
 namespace {
 

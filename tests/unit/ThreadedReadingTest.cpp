@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "Kripke.h"
-#include "SolutionReader.h"
+#include "answer/SolutionReader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "BooleanOperation.h"
 #include "Formula.h"
 #include "ModalOperation.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "PropositionalVariable.h"
 #include "Term.h"
 

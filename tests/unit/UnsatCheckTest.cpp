@@ -6,7 +6,7 @@
 
 #include "Formula.h"
 #include "ParsedFormula.h"
-#include "UnsatCheck.h"
+#include "decide/UnsatCheck.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ModelText.h"
-#include "SolutionInput.h"
-#include "ValuationReader.h"
+#include "answer/SolutionInput.h"
+#include "answer/ValuationReader.h"
 
 namespace {
 

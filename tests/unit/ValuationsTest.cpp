@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Valuations.h"
+#include "model/Valuations.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
 #include "Term.h"
-#include "Witness.h"
+#include "explain/Witness.h"
 
 // A witness is checked, not trusted: every step is evaluated again on its own with the
 // evaluation itself (checkBranch), and must say what the model says, follow from the step above

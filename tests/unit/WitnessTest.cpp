@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "AnswerLines.h"
+#include "answer/AnswerLines.h"
 #include "DeterministicRandom.h"
 #include "Formula.h"
 #include "Kripke.h"
-#include "NodeArena.h"
+#include "formula/NodeArena.h"
 #include "SolutionDescriptor.h"
-#include "SourceSpans.h"
+#include "formula/SourceSpans.h"
 #include "Term.h"
-#include "Witness.h"
+#include "explain/Witness.h"
 #include "WitnessCheck.h"
-#include "WitnessPrinter.h"
+#include "explain/WitnessPrinter.h"
 #include "modal.h"
 #include "modal.tab.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "WorkerThreads.h"
+#include "support/WorkerThreads.h"
 
 namespace {
 

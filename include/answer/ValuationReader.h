@@ -1,0 +1,28 @@
+#ifndef MODALCHECK_VALUATIONREADER_H
+#define MODALCHECK_VALUATIONREADER_H
+
+#include <cstdint>
+
+#include "answer/ExpectedLiterals.h"
+#include "model/Valuations.h"
+
+// Reads one valuation line into the next world of the valuations: every token is a literal
+// read by the number rule, and a literal reading as 0 stores nothing. The tokens of a block of
+// 64 bytes are found at once from where its spaces stand, so that the work on one token never
+// waits for the one before it. The literals are first compared with the variables in order
+// from 1 on, as solvers write them: a match needs no conversion. From the first literal that is
+// not the one expected on, the rest of the line is converted: the later ones seldom match.
+// The text compared with goes as far as earlier lines went in order: the first line of a model
+// is converted.
+class ValuationReader {
+  public:
+    // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
+    // the next world; 128 bytes after end must be readable.
+    void readLine(const char* text, const char* end, Valuations& valuations);
+
+  private:
+    ExpectedLiterals expected;
+    uint32_t nbToCompare = 0; // how far the text is to go: as far as lines went in order
+};
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef MODALCHECK_EXPLANATION_H
+#define MODALCHECK_EXPLANATION_H
+
+#include <memory>
+#include <string>
+
+#include "answer/AnswerLines.h"
+#include "answer/SolutionObserverPair.h"
+
+class Kripke;
+class Term;
+
+// What --explain and --dot add to a run: where in the problem file the scanner or parser
+// stopped, and after the verdict the witness of a false or unknown result, and the graph of the
+// model. Without either option every call does nothing.
+class Explanation {
+  public:
+    Explanation(bool explain, std::string dotPath, std::string problemPath);
+    ~Explanation(); // forgets the source spans
+    Explanation(const Explanation&) = delete;
+    Explanation& operator=(const Explanation&) = delete;
+
+    bool wanted() const { return explain || !dotPath.empty(); }
+
+    // After the parser: the located error line when a message about the problem was printed
+    // (parsed as yyparse returned), and the spans settled for the normalisation.
+    void afterParsing(int parsed, const Term* root);
+    // The observer the answer is read through: `other` and the answer lines, when needed.
+    SolutionLineObserver* observer(SolutionLineObserver* other);
+    // After the verdict: the witness lines, and the graph. False when the graph could not be
+    // written (reported on standard error).
+    bool afterVerdict(int result, const Kripke& model, const Term* root);
+
+  private:
+    bool explain;
+    std::string dotPath;
+    std::string problemPath;
+    AnswerLines answerLines;
+    std::unique_ptr<SolutionObserverPair> pair;
+};
+
+#endif

@@ -1,0 +1,94 @@
+#include "answer/ValuationReader.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "answer/ByteMask.h"
+#include "answer/NumberReader.h"
+
+namespace {
+
+// A token of another shape than a minus and one to seven digits, by the plain rule.
+__attribute__((noinline)) int32_t readByRule(const char* token, const char* end) {
+    return NumberReader::read(token, end);
+}
+
+// The tokens of a line in turn. Those of a block of 64 bytes are found at once from where its
+// spaces stand, so that the work on one token never waits for the one before it.
+class Tokens {
+  public:
+    Tokens(const char* text, const char* end) : block(text - ByteMask::blockBytes), end(end) {}
+
+    // Gives the next token's first byte, or nullptr after the last.
+    const char* next() {
+        while (starts == 0) {
+            block += ByteMask::blockBytes;
+            if (block >= end)
+                return nullptr;
+            const std::size_t left = std::min<std::size_t>(std::size_t(end - block), 64);
+            const uint64_t spaces = ByteMask::ofFirst(block, ' ', left);
+            starts = ~spaces & (spaces << 1 | afterSpace) & ~uint64_t(0) >> (64 - left);
+            afterSpace = spaces >> 63;
+        }
+        const char* token = block + unsigned(__builtin_ctzll(starts));
+        starts &= starts - 1;
+        return token;
+    }
+
+  private:
+    const char* block;
+    const char* const end;
+    uint64_t starts = 0;     // of the tokens of the block not given yet
+    uint64_t afterSpace = 1; // the line's first byte separates like a space
+};
+
+} // namespace
+
+// The values, the largest variable and the line's shape stay in locals: stores of single bytes
+// into the run could otherwise alias them and force them back to memory at every literal.
+void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
+    const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
+    expected.extendTo(nbToCompare);
+    int8_t* const run = world.run;
+    const uint32_t nbRun = world.nbRun;
+    // Literals of up to 7 digits are compared, as far as the text goes: it grows only as far as
+    // lines have gone in order, so that its size follows the answer's.
+    const uint32_t comparableLimit = nbRun < 9999999 ? nbRun : 9999999;
+    Tokens tokens(text, end);
+    const char* token = tokens.next();
+    ExpectedLiterals::Cursor cursor; // the variable the next literal is expected to be
+    {
+        const char* const wanted = expected.text();
+        const uint32_t nbComparable = std::min(comparableLimit, expected.lastVariable());
+        for (; token != nullptr && cursor.variable <= nbComparable; token = tokens.next()) {
+            const bool negative = *token == '-';
+            if (!ExpectedLiterals::matches(wanted, token + int(negative), cursor))
+                break;
+            run[cursor.variable] = int8_t(-int(negative) | 1);
+            cursor.advance();
+        }
+    }
+    // Once a literal is not the one expected, the later ones seldom are: they are converted.
+    uint32_t largest = cursor.variable - 1; // of the variables stored in the run
+    uint32_t nextInOrder = cursor.variable; // how far the line goes on in order, for the text
+    for (; token != nullptr; token = tokens.next()) {
+        uint32_t variable;
+        bool negative;
+        if (NumberReader::readShort(token, variable, negative) == nullptr) {
+            const int32_t literal = readByRule(token, end);
+            negative = literal < 0;
+            variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
+        }
+        nextInOrder += variable == nextInOrder;
+        if (variable <= nbRun) {
+            run[variable] = int8_t(-int(negative) | 1);
+            largest = variable > largest ? variable : largest;
+        } else {
+            valuations.set(world, variable, negative);
+        }
+    }
+    // The text grows only when another line comes: making it costs more than converting,
+    // unless lines after compare with it.
+    nbToCompare = std::max(nbToCompare, std::min(comparableLimit, nextInOrder - 1));
+    valuations.endWorld(world, largest);
+}

@@ -1,0 +1,67 @@
+#include "explain/Explanation.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "explain/ErrorLocation.h"
+#include "explain/ModelGraph.h"
+#include "cli/Report.h"
+#include "formula/SourceSpans.h"
+#include "Term.h"
+#include "explain/Witness.h"
+#include "explain/WitnessPrinter.h"
+#include "modal.h"
+
+Explanation::Explanation(bool explain, std::string dotPath, std::string problemPath)
+    : explain(explain), dotPath(std::move(dotPath)), problemPath(std::move(problemPath)) {
+    if (explain)
+        SourceSpans::start(this->problemPath);
+}
+
+Explanation::~Explanation() {
+    SourceSpans::stop();
+}
+
+void Explanation::afterParsing(int parsed, const Term* root) {
+    if (!explain)
+        return;
+    // The parser's errors, and the scanner's rejection, went to standard output.
+    const bool reported = parsed == 1 || parsed == 2 || (parsed == 3 && scannerExitStatus == -1);
+    if (reported)
+        Report::message("%s", ErrorLocation::describe(problemPath, lastMatchPlace()).c_str());
+    SourceSpans::settle(root);
+}
+
+SolutionLineObserver* Explanation::observer(SolutionLineObserver* other) {
+    if (!explain)
+        return other;
+    pair = std::make_unique<SolutionObserverPair>(other, &answerLines);
+    return pair.get();
+}
+
+bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root) {
+    if (!wanted())
+        return true;
+    Witness witness(model);
+    const std::vector<Witness::Step> steps =
+        result == CHECK_TRUE ? std::vector<Witness::Step>() : witness.explain(root);
+    if (explain && result != CHECK_TRUE) {
+        const std::string text = root == nullptr
+                                     ? std::string("c no formula was read, so there is no witness\n")
+                                     : WitnessPrinter(model, answerLines).print(steps);
+        Report::verdict("%s", text.c_str());
+    }
+    if (dotPath.empty())
+        return true;
+    const std::string graph = ModelGraph::dot(model, steps);
+    std::FILE* file = std::fopen(dotPath.c_str(), "w");
+    const bool written = file != nullptr &&
+                         std::fwrite(graph.data(), 1, graph.size(), file) == graph.size();
+    const bool closed = file != nullptr && std::fclose(file) == 0;
+    if (written && closed)
+        return true;
+    std::fprintf(stderr, "modalcheck: the graph could not be written to %s: %s\n", dotPath.c_str(),
+                 std::strerror(errno));
+    return false;
+}
