@@ -31,7 +31,7 @@ class Kripke {
     Outcome outcome = Outcome::accepted;
     SolutionLineObserver* lineObserver = nullptr; // set before reading, to see every line
     // Off: a claim of unsatisfiability ends the reading without its outcome line, for a caller
-    // that checks the claim itself.
+    // that checks the claim itself. The refused outcome has no line either: its observer tells.
     bool reportsUnsatisfiable = true;
     // The threads a long answer may be read on; 0: one for each processor the process may run
     // on that is idle when the reading starts, up to 8. The model is the same whatever their

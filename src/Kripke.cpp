@@ -1,6 +1,31 @@
 #include "Kripke.h"
 
+#include <cstdio>
+
 #include "answer/SolutionReader.h"
+#include "cli/Report.h"
+
+namespace {
+
+// The line that stands for the verdict when the answer holds nothing to check.
+const char* outcomeLine(Kripke::Outcome outcome, bool reportsUnsatisfiable) {
+    switch (outcome) {
+    case Kripke::Outcome::unsatisfiable:
+        return reportsUnsatisfiable ? "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n"
+                                    : nullptr;
+    case Kripke::Outcome::noModel:
+        return "UNKNOWN: No model was provided.\n\n";
+    case Kripke::Outcome::notSatisfiable:
+        return "ERROR: solution not in Kripke-CNF.\n";
+    case Kripke::Outcome::accepted:
+    case Kripke::Outcome::unavailable:
+    case Kripke::Outcome::refused:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 Kripke::Kripke() = default;
 
@@ -12,7 +37,15 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         parallel.nbWorkers = nbReadingThreads - 1;
         parallel.fitToMachine = false;
     }
-    return SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
+    const std::optional<int> ending =
+        SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
+    if (outcome == Outcome::unavailable)
+        std::fputs("Problem with the solution file !\n", stderr);
+    if (const char* line = ending ? outcomeLine(outcome, reportsUnsatisfiable) : nullptr) {
+        Report::verdict("%s", line);
+        std::fflush(stdout);
+    }
+    return ending;
 }
 
 bool Kripke::hasWorld(uint32_t world) const {

@@ -15,7 +15,8 @@
 class Kripke;
 class SpareThreads;
 
-// Reads a solver's answer into a model and reports the outcomes that end the reading:
+// Reads a solver's answer into a model and notes in it the outcome that ends the reading; it
+// prints nothing:
 //   comment   ::= 'c' ...                                    skipped whole
 //   header    ::= 'v' nbVariables nbWorlds { ignored }       the first value line
 //   valuation ::= 'v' { literal }                            the next nbWorlds value lines
@@ -54,8 +55,8 @@ class SolutionReader {
                             Parallel parallel = Parallel::ofMachine())
         : model(model), blockBytes(blockBytes), parallel(parallel) {}
 
-    // What Kripke::parseSolutionFile gives: nothing when the solution is accepted, otherwise
-    // the status the run ends with, the outcome having been reported and noted in the model.
+    // Nothing when the solution is accepted; otherwise the status the run ends with, the
+    // outcome noted in the model for Kripke::parseSolutionFile to report.
     std::optional<int> read(int fd);
 
   private:

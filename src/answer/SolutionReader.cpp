@@ -19,7 +19,6 @@
 #include "answer/LineTokens.h"
 #include "answer/LongValuationLine.h"
 #include "answer/NumberReader.h"
-#include "cli/Report.h"
 #include "answer/SolutionInput.h"
 #include "answer/SpareThreads.h"
 #include "answer/ValuationReader.h"
@@ -47,12 +46,6 @@ Status statusOf(const char* text, const char* end) {
         ++at;
     }
     return found;
-}
-
-int reject(const char* line) {
-    Report::verdict("%s", line);
-    std::fflush(stdout);
-    return 0;
 }
 
 // An edge end is its token without the first byte, whatever that byte is.
@@ -185,7 +178,6 @@ unsigned SolutionReader::Parallel::idleWorkers() {
 std::optional<int> SolutionReader::read(int fd) {
     if (fd < 0) {
         model.outcome = Kripke::Outcome::unavailable;
-        std::fputs("Problem with the solution file !\n", stderr);
         return -2;
     }
     // A file that long is read on the threads as soon as its header is known; from anything
@@ -240,7 +232,7 @@ std::optional<int> SolutionReader::finish() {
     }
     if (!satisfiable) {
         model.outcome = Kripke::Outcome::notSatisfiable;
-        return reject("ERROR: solution not in Kripke-CNF.\n");
+        return 0;
     }
     return std::nullopt;
 }
@@ -498,7 +490,7 @@ inline bool SolutionReader::readLine(const char* text, const char* lineEnd) {
     } else if (*text == 'v') {
         if (!readHeader(text + 1, tokensEnd)) {
             model.outcome = Kripke::Outcome::noModel;
-            ending = reject("UNKNOWN: No model was provided.\n\n");
+            ending = 0;
             return false;
         }
         stage = Stage::valuations;
@@ -571,9 +563,7 @@ bool SolutionReader::noteStatus(const char* text, const char* lineEnd) {
 
 void SolutionReader::endUnsatisfiable() {
     model.outcome = Kripke::Outcome::unsatisfiable;
-    ending = model.reportsUnsatisfiable
-                 ? reject("ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n")
-                 : 0;
+    ending = 0;
 }
 
 // header ::= 'v' nbVariables nbWorlds { ignored }; both counts must be positive.
