@@ -5,7 +5,7 @@
 //   2  "#" [^\n]* "\n"            skip (a comment; it needs its line feed)
 //   3  "true"                     VALUE true
 //   4  "false"                    VALUE false
-//   5  "p" [0-9]+                 IDENTIFIER (the letter is scannerAtomLetter)
+//   5  "p" [0-9]+                 IDENTIFIER (the letter is the reading's atomLetter)
 //   6  "~"                        NOT
 //   7  "&"                        AND
 //   8  "|"                        OR
@@ -33,14 +33,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/Report.h"
+#include "formula/ProblemReading.h"
 #include "ScannerInput.h"
 #include "modal.tab.h"
 
 FILE* yyin = nullptr;
 char yytext[YYLMAX];
 int scannerExitStatus = 0;
-char scannerAtomLetter = 'p';
 
 namespace {
 
@@ -135,7 +134,7 @@ Match matchAngle() {
 }
 
 Match matchAt(int first) {
-    if (first == static_cast<unsigned char>(scannerAtomLetter))
+    if (first == static_cast<unsigned char>(ProblemReading::current().atomLetter))
         return matchIdentifier();
     switch (first) {
     case ' ':
@@ -205,10 +204,10 @@ int act(const Match& match) {
     case SKIP:
         return 0;
     case WARN:
-        Report::message("LEXER: warning: '%s'\n", yytext);
+        ProblemReading::current().message("LEXER: warning: '%s'\n", yytext);
         return 0;
     case REJECT:
-        Report::message("LEXER: unrecognized token '%s'\n", yytext);
+        ProblemReading::current().message("LEXER: unrecognized token '%s'\n", yytext);
         return halt(-1);
     case TOKEN:
         break;

@@ -8,15 +8,13 @@
 extern FILE* yyin;          // the problem file; never closed by the scanner
 extern char yytext[YYLMAX]; // the text of the last match, empty at the end of the input
 
-// The next token code, or -1 at the end of the input. An unrecognised character or a fatal
-// scanner error prints its message, sets scannerExitStatus and returns SCANNER_HALTED.
+// The next token code, or -1 at the end of the input. Atoms are written with the letter of
+// ProblemReading::current(). An unrecognised character or a fatal scanner error reports its
+// message (the rejection through ProblemReading), sets scannerExitStatus and returns
+// SCANNER_HALTED.
 int yylex();
 
 extern int scannerExitStatus; // status the run ends with after SCANNER_HALTED
-
-// The letter atoms are written with, 'p' unless set before scanning; it must start no other
-// token ('p' or 'v').
-extern char scannerAtomLetter;
 
 void yyrestart(); // forgets all input and state, so another file can be scanned from its start
 

@@ -39,12 +39,11 @@
 #include "Formula.h"
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
-#include "cli/Report.h"
+#include "formula/ProblemReading.h"
 #include "formula/SourceSpans.h"
 #include "modal.h"
 
 YYSTYPE yylval;
-bool parserStackLimited = true;
 
 namespace {
 
@@ -95,7 +94,11 @@ void flipNegation(Term* node) { node->negated = !node->negated; }
 
 class Parser {
   public:
-    Parser() { stack.reserve(initialDepth); }
+    Parser()
+        : stackLimited(ProblemReading::current().parserLimit),
+          spans(ProblemReading::current().spans) {
+        stack.reserve(initialDepth);
+    }
 
     int parse() {
         stack.push_back(Entry{START, {}, 0, 0});
@@ -128,6 +131,8 @@ class Parser {
 
   private:
     std::vector<Entry> stack;
+    const bool stackLimited;
+    SourceSpans* const spans; // null: no spans are noted
 
     static int nextToken() {
         int token = yylex();
@@ -148,8 +153,8 @@ class Parser {
         YYSTYPE value;
         value.term = node;
         combine(count, symbol, value);
-        if (SourceSpans::enabled)
-            SourceSpans::note(node, stack.back().begin, stack.back().end);
+        if (spans != nullptr)
+            spans->note(node, stack.back().begin, stack.back().end);
     }
 
     // Applies every reduction the top of the stack allows before `lookahead` is judged.
@@ -274,7 +279,7 @@ class Parser {
     }
 
     Step push(int token) {
-        if (parserStackLimited && stack.size() + 1 >= maximalDepth) {
+        if (stackLimited && stack.size() + 1 >= maximalDepth) {
             if (token == IDENTIFIER)
                 std::free(yylval.text);
             return Step::Exhausted;
@@ -320,8 +325,8 @@ class Parser {
         }
         const ScannerPlace& place = lastMatchPlace();
         stack.push_back(Entry{symbol, value, place.offset, place.offset + place.length});
-        if (SourceSpans::enabled && (symbol == UNARY_FORMULA || symbol == VARIABLE))
-            SourceSpans::note(value.term, place.offset, place.offset + place.length);
+        if (spans != nullptr && (symbol == UNARY_FORMULA || symbol == VARIABLE))
+            spans->note(value.term, place.offset, place.offset + place.length);
         return Step::Continue;
     }
 };
@@ -335,7 +340,7 @@ int yyparse() {
 
 void yyerror(const char* message) {
     if (yytext[0] != '\0')
-        Report::message("c PARSER: %s near token '%s'\nc\n", message, yytext);
+        ProblemReading::current().message("c PARSER: %s near token '%s'\nc\n", message, yytext);
     else
-        Report::message("c PARSER: %s\nc\n", message);
+        ProblemReading::current().message("c PARSER: %s\nc\n", message);
 }

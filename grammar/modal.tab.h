@@ -31,13 +31,11 @@ union YYSTYPE {
 
 extern YYSTYPE yylval;
 
-// Whether the stack stops at 10000 entries (the default); set before yyparse.
-extern bool parserStackLimited;
-
-// Parses yyin into a tree and attaches its root to Formula::instance. Returns 0 for one complete
-// formula or an empty input, 1 after a syntax error, 2 when the stack limit was reached, 3 when
-// the scanner halted the run (scannerExitStatus then holds the status to end with).
+// Parses yyin into a tree and attaches its root to Formula::instance, with the stack limit and
+// the spans of ProblemReading::current(). Returns 0 for one complete formula or an empty input,
+// 1 after a syntax error, 2 when the stack limit was reached, 3 when the scanner halted the run
+// (scannerExitStatus then holds the status to end with).
 int yyparse();
-void yyerror(const char* message); // "c PARSER: ..." on standard output
+void yyerror(const char* message); // "c PARSER: ...", through ProblemReading
 
 #endif

@@ -2,10 +2,12 @@
 #define MODALCHECK_EXPLANATION_H
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "answer/AnswerLines.h"
 #include "answer/SolutionObserverPair.h"
+#include "formula/SourceSpans.h"
 
 class Kripke;
 class Term;
@@ -16,11 +18,13 @@ class Term;
 class Explanation {
   public:
     Explanation(bool explain, std::string dotPath, std::string problemPath);
-    ~Explanation(); // forgets the source spans
+    ~Explanation();
     Explanation(const Explanation&) = delete;
     Explanation& operator=(const Explanation&) = delete;
 
     bool wanted() const { return explain || !dotPath.empty(); }
+    // Where the parser is to note the bytes each node was read from; null when not needed.
+    SourceSpans* spans() { return sourceSpans ? &*sourceSpans : nullptr; }
 
     // After the parser: the located error line when a message about the problem was printed
     // (parsed as yyparse returned), and the spans settled for the normalisation.
@@ -35,6 +39,7 @@ class Explanation {
     bool explain;
     std::string dotPath;
     std::string problemPath;
+    std::optional<SourceSpans> sourceSpans; // with --explain
     AnswerLines answerLines;
     std::unique_ptr<SolutionObserverPair> pair;
 };

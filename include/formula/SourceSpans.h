@@ -3,26 +3,26 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/AddressTable.h"
 
 class Term;
 
-// Which bytes of the problem file each node was parsed from, kept only when asked for, so that
-// a node of the normalised tree can be shown as the user wrote it.
+// Which bytes of the problem file each node was parsed from, kept by a run that asks for them
+// (the parser notes them through ProblemReading::spans), so that a node of the normalised tree
+// can be shown as the user wrote it.
 class SourceSpans {
   public:
-    static bool enabled; // set before parsing: the parser notes spans only then
+    explicit SourceSpans(std::string problemPath) : path(std::move(problemPath)) {}
 
-    static void start(const std::string& problemPath); // enables, forgetting earlier spans
-    static void stop();                                // disables and forgets
-    static void note(const Term* node, unsigned long long begin, unsigned long long end);
+    void note(const Term* node, unsigned long long begin, unsigned long long end);
     // Before the normalisation: which spans will stand for the negation of their node.
-    static void settle(const Term* root);
+    void settle(const Term* root);
 
     // The text a node of the normalised tree was written as, equivalent to it, blanks and
     // comments folded and cut to about maxLength bytes; nothing when no such text is known.
-    static std::optional<std::string> textOf(const Term* node, std::size_t maxLength);
+    std::optional<std::string> textOf(const Term* node, std::size_t maxLength) const;
 
   private:
     struct Span {
@@ -33,8 +33,8 @@ class SourceSpans {
                                // boxes, and its text no longer stands for it
         bool negatesNode;      // after the normalisation the text is the node's negation
     };
-    static AddressTable<Span> spans; // by node, with 0 for the number
-    static std::string path;
+    AddressTable<Span> spans; // by node, with 0 for the number
+    std::string path;
 };
 
 #endif

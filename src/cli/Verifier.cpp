@@ -17,6 +17,7 @@
 #include "cli/JsonReport.h"
 #include "Kripke.h"
 #include "formula/NodeArena.h"
+#include "formula/ProblemReading.h"
 #include "cli/Report.h"
 #include "answer/StrictSolutionCheck.h"
 #include "Term.h"
@@ -173,10 +174,13 @@ void prepareTimeLimit(const RunOptions& options, VerdictClass verdict, const Kri
                        byClass ? statusOf(VerdictClass::resourceError) : unwrittenStatus);
 }
 
-// How the problem file is read: the atom letter and the parser's stack limit.
-void applyReadingOptions(const RunOptions& options) {
-    scannerAtomLetter = options.atomLetter;
-    parserStackLimited = options.parserLimit;
+// How the problem file is read: the atom letter, the parser's stack limit, the spans.
+ProblemReading readingOf(const RunOptions& options, Explanation& explanation) {
+    ProblemReading reading;
+    reading.atomLetter = options.atomLetter;
+    reading.parserLimit = options.parserLimit;
+    reading.spans = explanation.spans();
+    return reading;
 }
 
 // Under --strict, the first defect of a refused solution is the verdict.
@@ -214,8 +218,12 @@ Ending verify(const RunOptions& options, const Verifier::Options& environment, K
               Phase& phase, JsonReport* json) {
     bool problemDefective = false;
     phase = Phase::formula;
-    applyReadingOptions(options);
     Explanation explanation(options.explain, options.dotPath, options.problemPath);
+    ProblemReading reading = readingOf(options, explanation);
+    ProblemReading::use(&reading);
+    struct Restore {
+        ~Restore() { ProblemReading::use(nullptr); }
+    } restore;
     std::optional<UnsatCheck> unsatCheck;
     if (std::optional<Ending> ended =
             readFormula(options.problemPath.c_str(), problemDefective, explanation,

@@ -7,7 +7,7 @@
 #include "explain/ErrorLocation.h"
 #include "explain/ModelGraph.h"
 #include "cli/Report.h"
-#include "formula/SourceSpans.h"
+#include "formula/ProblemReading.h"
 #include "Term.h"
 #include "explain/Witness.h"
 #include "explain/WitnessPrinter.h"
@@ -16,21 +16,20 @@
 Explanation::Explanation(bool explain, std::string dotPath, std::string problemPath)
     : explain(explain), dotPath(std::move(dotPath)), problemPath(std::move(problemPath)) {
     if (explain)
-        SourceSpans::start(this->problemPath);
+        sourceSpans.emplace(this->problemPath);
 }
 
-Explanation::~Explanation() {
-    SourceSpans::stop();
-}
+Explanation::~Explanation() = default;
 
 void Explanation::afterParsing(int parsed, const Term* root) {
     if (!explain)
         return;
-    // The parser's errors, and the scanner's rejection, went to standard output.
+    // The parser's errors, and the scanner's rejection, were reported: the place follows them.
     const bool reported = parsed == 1 || parsed == 2 || (parsed == 3 && scannerExitStatus == -1);
     if (reported)
-        Report::message("%s", ErrorLocation::describe(problemPath, lastMatchPlace()).c_str());
-    SourceSpans::settle(root);
+        ProblemReading::current().message(
+            "%s", ErrorLocation::describe(problemPath, lastMatchPlace()).c_str());
+    sourceSpans->settle(root);
 }
 
 SolutionLineObserver* Explanation::observer(SolutionLineObserver* other) {
@@ -49,7 +48,7 @@ bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root
     if (explain && result != CHECK_TRUE) {
         const std::string text = root == nullptr
                                      ? std::string("c no formula was read, so there is no witness\n")
-                                     : WitnessPrinter(model, answerLines).print(steps);
+                                     : WitnessPrinter(model, answerLines, spans()).print(steps);
         Report::verdict("%s", text.c_str());
     }
     if (dotPath.empty())

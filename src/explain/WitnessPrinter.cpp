@@ -56,9 +56,10 @@ std::string WitnessPrinter::subject(const Witness::Step& step) const {
     }
     const std::string shown = FormulaText::of(step.node, maxFormulaLength);
     text += ": " + shown;
-    if (std::optional<std::string> written = SourceSpans::textOf(step.node, maxFormulaLength))
-        if (!sameTokens(*written, shown))
-            text += " (written " + *written + ")";
+    if (spans != nullptr)
+        if (std::optional<std::string> written = spans->textOf(step.node, maxFormulaLength))
+            if (!sameTokens(*written, shown))
+                text += " (written " + *written + ")";
     return text + " is " + valueName(step.value);
 }
 

@@ -7,10 +7,6 @@
 #include "ModalOperation.h"
 #include "Term.h"
 
-bool SourceSpans::enabled = false;
-AddressTable<SourceSpans::Span> SourceSpans::spans;
-std::string SourceSpans::path;
-
 namespace {
 
 // Blanks folded to one space and comments dropped, as the scanner skips both.
@@ -58,18 +54,6 @@ bool isGroup(const std::string& text) {
 
 } // namespace
 
-void SourceSpans::start(const std::string& problemPath) {
-    spans.clear();
-    path = problemPath;
-    enabled = true;
-}
-
-void SourceSpans::stop() {
-    spans.clear();
-    path.clear();
-    enabled = false;
-}
-
 void SourceSpans::note(const Term* node, unsigned long long begin, unsigned long long end) {
     const Term* first = node->children.empty() ? nullptr : node->children[0];
     spans.put(node, 0, Span{begin, end, node->negated, first, false});
@@ -90,7 +74,7 @@ void SourceSpans::settle(const Term* root) {
     }
 }
 
-std::optional<std::string> SourceSpans::textOf(const Term* node, std::size_t maxLength) {
+std::optional<std::string> SourceSpans::textOf(const Term* node, std::size_t maxLength) const {
     const Span* found = spans.find(node, 0);
     if (found == nullptr)
         return std::nullopt;

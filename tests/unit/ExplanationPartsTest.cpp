@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "explain/ErrorLocation.h"
 #include "formula/FormulaText.h"
+#include "formula/ProblemReading.h"
 #include "formula/SourceSpans.h"
 #include "TreeHelpers.h"
 #include "modal.h"
@@ -38,24 +40,29 @@ class SourceSpansTest : public TreeFixture {
         path = name;
         ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
         close(fd);
-        SourceSpans::start(path);
+        spans.emplace(path);
+        reading.spans = &*spans;
+        ProblemReading::use(&reading);
         yyrestart();
         yyin = std::fopen(path.c_str(), "r");
         ASSERT_EQ(yyparse(), 0);
         std::fclose(yyin);
         yyin = nullptr;
-        SourceSpans::settle(Formula::instance->root);
+        ProblemReading::use(nullptr);
+        spans->settle(Formula::instance->root);
         Formula::instance->simplify();
     }
     void TearDown() override {
-        SourceSpans::stop();
+        ProblemReading::use(nullptr);
         unlink(path.c_str());
         TreeFixture::TearDown();
     }
     std::string written(const Term* node) {
-        return SourceSpans::textOf(node, 40).value_or("none");
+        return spans->textOf(node, 40).value_or("none");
     }
     std::string path;
+    std::optional<SourceSpans> spans;
+    ProblemReading reading;
 };
 
 TEST_F(SourceSpansTest, TextsStandForTheirNormalisedNodes) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Kripke.h"
 #include "formula/NodeArena.h"
 #include "SolutionDescriptor.h"
+#include "formula/ProblemReading.h"
 #include "formula/SourceSpans.h"
 #include "Term.h"
 #include "explain/Witness.h"
@@ -34,7 +36,9 @@ class ParsedProblem {
         close(fd);
         Formula::instance->forgetRoot();
         NodeArena::reset();
-        SourceSpans::start(path);
+        sourceSpans.emplace(path);
+        reading.spans = &*sourceSpans;
+        ProblemReading::use(&reading);
         yyrestart();
         yyin = std::fopen(path.c_str(), "r");
         testing::internal::CaptureStdout();
@@ -42,25 +46,28 @@ class ParsedProblem {
         messages = testing::internal::GetCapturedStdout();
         std::fclose(yyin);
         yyin = nullptr;
-        SourceSpans::settle(Formula::instance->root);
+        ProblemReading::use(nullptr);
+        sourceSpans->settle(Formula::instance->root);
         Formula::instance->simplify();
         unsigned counter = 0;
         if (Formula::instance->root != nullptr)
             Formula::instance->root->propagateInfoAboutModalChains(counter);
     }
     ~ParsedProblem() {
-        SourceSpans::stop();
         Formula::instance->forgetRoot();
         NodeArena::reset();
         unlink(path.c_str());
     }
     const Term* root() const { return Formula::instance->root; }
+    const SourceSpans* spans() const { return &*this->sourceSpans; }
 
     int parsed = 0;
     std::string messages;
 
   private:
     std::string path;
+    std::optional<SourceSpans> sourceSpans;
+    ProblemReading reading;
 };
 
 // An answer read through the line observer, as a run with --explain reads it.
@@ -183,7 +190,7 @@ TEST(WitnessTest, EveryStepOfRandomWitnessesHoldsInTheModel) {
         const std::vector<Witness::Step> steps = witness.explain(problem.root());
         const std::string failure = witnesscheck::check(steps, read.model, problem.root(), verdict);
         ASSERT_EQ(failure, "") << formula << answer.text;
-        const WitnessPrinter printer(read.model, read.lines);
+        const WitnessPrinter printer(read.model, read.lines, problem.spans());
         for (const Witness::Step& step : steps) {
             const std::string line = printer.lineOf(step);
             ASSERT_EQ(checkPrinted(step, line, answer), "") << formula << answer.text;
@@ -261,7 +268,7 @@ TEST(WitnessTest, ListsWhatFailsAndNotWhatHolds) {
         ReadAnswer read(row.answer);
         Witness witness(read.model);
         const std::vector<Witness::Step> steps = witness.explain(problem.root());
-        const WitnessPrinter printer(read.model, read.lines);
+        const WitnessPrinter printer(read.model, read.lines, problem.spans());
         std::vector<std::string> lines;
         for (const Witness::Step& step : steps)
             lines.push_back(std::string(2 * step.depth, ' ') + printer.lineOf(step));
