@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/EdgeIndex.h"
@@ -47,9 +48,12 @@ class Kripke {
     Kripke& operator=(const Kripke&) = delete;
 
     // Reads the whole solution from fd (a negative fd: standard input is not available).
-    // Returns nothing when the solution is accepted; otherwise the outcome line has been
-    // reported, outcome tells which it was, and the result is the status the run ends with.
+    // Returns nothing when the solution is accepted; otherwise outcome tells which it was, its
+    // line is reported in reportedLine, and the result is the status the run ends with.
     std::optional<int> parseSolutionFile(int fd);
+    // The line a rejected answer is reported with, which stands for the verdict; empty for an
+    // unavailable answer (reported on standard error) and a refused one (its observer tells).
+    std::string reportedLine;
 
     bool hasWorld(uint32_t world) const;                 // a header was read and world < nbWorlds
     int valueOf(uint32_t world, int32_t variable) const; // +1, -1, or 0 for no value

@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "answer/SolutionReader.h"
-#include "cli/Report.h"
 
 namespace {
 
 // The line that stands for the verdict when the answer holds nothing to check.
-const char* outcomeLine(Kripke::Outcome outcome, bool reportsUnsatisfiable) {
+const char* lineOf(Kripke::Outcome outcome, bool reportsUnsatisfiable) {
     switch (outcome) {
     case Kripke::Outcome::unsatisfiable:
         return reportsUnsatisfiable ? "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n"
@@ -41,10 +40,8 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
     if (outcome == Outcome::unavailable)
         std::fputs("Problem with the solution file !\n", stderr);
-    if (const char* line = ending ? outcomeLine(outcome, reportsUnsatisfiable) : nullptr) {
-        Report::verdict("%s", line);
-        std::fflush(stdout);
-    }
+    const char* line = ending ? lineOf(outcome, reportsUnsatisfiable) : nullptr;
+    reportedLine = line != nullptr ? line : "";
     return ending;
 }
 

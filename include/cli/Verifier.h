@@ -1,9 +1,9 @@
 #ifndef MODALCHECK_VERIFIER_H
 #define MODALCHECK_VERIFIER_H
 
-// One run of the program: the command line, then the formula of the problem file against the
-// solution, in the fixed order of the phases. Every end of the run is a return of the exit
-// status, so that runs can also be driven inside one process.
+// One run of the program: the command line, then (as a Run) the formula of the problem file
+// against the solution, in the fixed order of the phases. Every end of the run is a return of
+// the exit status, so that runs can also be driven inside one process.
 class Verifier {
   public:
     static constexpr unsigned defaultTimeLimitSeconds = 900;

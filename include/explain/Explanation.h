@@ -31,9 +31,9 @@ class Explanation {
     void afterParsing(int parsed, const Term* root);
     // The observer the answer is read through: `other` and the answer lines, when needed.
     SolutionLineObserver* observer(SolutionLineObserver* other);
-    // After the verdict: the witness lines, and the graph. False when the graph could not be
-    // written (reported on standard error).
-    bool afterVerdict(int result, const Kripke& model, const Term* root);
+    // After the verdict: the witness, appended to lines as comment lines, and the graph. False
+    // when the graph could not be written (reported on standard error).
+    bool afterVerdict(int result, const Kripke& model, const Term* root, std::string& lines);
 
   private:
     bool explain;

@@ -1,6 +1,8 @@
 #ifndef MODALCHECK_PROBLEMREADING_H
 #define MODALCHECK_PROBLEMREADING_H
 
+#include <string>
+
 class SourceSpans;
 
 // How a run reads its problem file, and where the lines the scanner and the parser report go.
@@ -10,6 +12,7 @@ struct ProblemReading {
     char atomLetter = 'p';        // the letter atoms are written with: 'p' or 'v'
     bool parserLimit = true;      // the parser's stack stops at 10000 entries
     SourceSpans* spans = nullptr; // where the parser notes each node's bytes; null: nowhere
+    std::string* messages = nullptr; // where the lines are kept; null: printed on stdout at once
 
     // A line about the problem file: a scanner warning or rejection, a parser error.
     void message(const char* format, ...) __attribute__((format(printf, 2, 3)));

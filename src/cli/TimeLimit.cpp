@@ -6,7 +6,7 @@
 
 namespace {
 
-// Until a run prepares its own, an alarm prints the line of the default limit.
+// Until a run prepares its own, an alarm prints the line of the default limit, as line(900).
 constexpr char defaultText[] = "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (900 s)\n";
 
 std::string preparedText;
@@ -16,6 +16,10 @@ volatile int endStatus = 0;
 volatile int unwrittenStatus = 5;
 
 } // namespace
+
+std::string TimeLimit::line(unsigned seconds) {
+    return "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (" + std::to_string(seconds) + " s)\n";
+}
 
 void TimeLimit::prepare(std::string line, int status, int statusWhenUnwritten) {
     text = nullptr; // the handler never sees a text being replaced

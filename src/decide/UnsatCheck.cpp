@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "Formula.h"
 #include "Kripke.h"
 #include "decide/ModalDecider.h"
 #include "decide/ModelAnswer.h"
-#include "cli/Report.h"
 #include "Term.h"
 
 namespace {
@@ -55,7 +55,7 @@ bool UnsatCheck::verifies(const std::string& answer) {
     return Formula::instance->checkFormula(model) == CHECK_TRUE;
 }
 
-VerdictClass UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) {
+UnsatCheck::Decision UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) {
     ModalDecider::Limits limits;
     limits.mostWorlds = mostWorlds;
     const auto now = std::chrono::steady_clock::now();
@@ -70,28 +70,30 @@ VerdictClass UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) 
     ModalDecider decider(formula);
     switch (decider.decide(limits)) {
     case ModalDecider::Outcome::UNSATISFIABLE:
-        Report::verdict("OK UNSATISFIABLE\n");
-        return VerdictClass::unsatConfirmed;
+        return Decision{VerdictClass::unsatConfirmed, "OK UNSATISFIABLE\n", ""};
     case ModalDecider::Outcome::OUT_OF_TIME:
-        Report::verdict("UNKNOWN: UNSATISFIABLE claim not decided within %u s\n", seconds);
-        return VerdictClass::unsatUndecided;
+        return Decision{VerdictClass::unsatUndecided,
+                        "UNKNOWN: UNSATISFIABLE claim not decided within " +
+                            std::to_string(seconds) + " s\n",
+                        ""};
     case ModalDecider::Outcome::TOO_MANY_WORLDS:
-        Report::verdict("UNKNOWN: UNSATISFIABLE claim not decided: the search reached %zu "
-                        "worlds\n",
-                        limits.mostWorlds);
-        return VerdictClass::unsatUndecided;
+        return Decision{VerdictClass::unsatUndecided,
+                        "UNKNOWN: UNSATISFIABLE claim not decided: the search reached " +
+                            std::to_string(limits.mostWorlds) + " worlds\n",
+                        ""};
     case ModalDecider::Outcome::SATISFIABLE:
         break;
     }
     const DecidedModel& model = decider.model();
     const std::string answer = ModelAnswer::text(model, formula.hasAtom(0));
-    if (!verifies(answer)) {
-        Report::verdict("UNKNOWN: UNSATISFIABLE claim check aborted: the model found does not "
-                        "verify (an internal error)\n");
-        return VerdictClass::unsatUndecided;
-    }
-    Report::verdict("ERROR: UNSATISFIABLE claim refuted by a model of %zu world%s\n%s",
-                    model.worlds.size(), model.worlds.size() == 1 ? "" : "s",
-                    ModelAnswer::commented(answer).c_str());
-    return VerdictClass::unsatRefuted;
+    if (!verifies(answer))
+        return Decision{VerdictClass::unsatUndecided,
+                        "UNKNOWN: UNSATISFIABLE claim check aborted: the model found does not "
+                        "verify (an internal error)\n",
+                        ""};
+    const std::size_t nbWorlds = model.worlds.size();
+    return Decision{VerdictClass::unsatRefuted,
+                    "ERROR: UNSATISFIABLE claim refuted by a model of " +
+                        std::to_string(nbWorlds) + (nbWorlds == 1 ? " world\n" : " worlds\n"),
+                    ModelAnswer::commented(answer)};
 }

@@ -6,7 +6,6 @@
 
 #include "explain/ErrorLocation.h"
 #include "explain/ModelGraph.h"
-#include "cli/Report.h"
 #include "formula/ProblemReading.h"
 #include "Term.h"
 #include "explain/Witness.h"
@@ -39,7 +38,8 @@ SolutionLineObserver* Explanation::observer(SolutionLineObserver* other) {
     return pair.get();
 }
 
-bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root) {
+bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root,
+                               std::string& lines) {
     if (!wanted())
         return true;
     Witness witness(model);
@@ -49,7 +49,7 @@ bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root
         const std::string text = root == nullptr
                                      ? std::string("c no formula was read, so there is no witness\n")
                                      : WitnessPrinter(model, answerLines, spans()).print(steps);
-        Report::verdict("%s", text.c_str());
+        lines += text;
     }
     if (dotPath.empty())
         return true;

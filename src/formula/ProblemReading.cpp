@@ -2,9 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
-
-#include "cli/Report.h"
 
 namespace {
 
@@ -18,16 +15,22 @@ ProblemReading* ProblemReading::inUse = &defaults;
 void ProblemReading::message(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    if (length <= 0)
+    if (messages == nullptr) {
+        std::vfprintf(stdout, format, arguments);
+        va_end(arguments);
         return;
-    std::string text(std::size_t(length) + 1, '\0');
-    va_start(arguments, format);
-    std::vsnprintf(&text[0], text.size(), format, arguments);
+    }
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        const std::size_t start = messages->size();
+        messages->resize(start + std::size_t(length) + 1);
+        std::vsnprintf(&(*messages)[start], std::size_t(length) + 1, format, arguments);
+        messages->resize(start + std::size_t(length));
+    }
     va_end(arguments);
-    text.pop_back();
-    Report::message("%s", text.c_str());
 }
 
 void ProblemReading::use(ProblemReading* reading) {

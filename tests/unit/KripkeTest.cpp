@@ -43,10 +43,10 @@ struct OutcomeCase {
     const char* name;
     std::string input;
     std::optional<int> status;
-    std::string out;
+    std::string reported;
 };
 
-// What the reader prints and returns; accepted solutions print nothing.
+// What the reader reports and returns; accepted solutions report nothing.
 const std::vector<OutcomeCase> outcomeCases = {
     {"empty input", "", 0, notKripke},
     {"only a status line", "s SATISFIABLE\n", std::nullopt, ""},
@@ -102,13 +102,14 @@ const std::vector<OutcomeCase> outcomeCases = {
     {"NUL before the status text", "\0s SATISFIABLE\n"s, std::nullopt, ""},
 };
 
-TEST(KripkeReader, PrintsTheOutcomeOfEachSolution) {
+TEST(KripkeReader, ReportsTheOutcomeOfEachSolution) {
     for (const OutcomeCase& c : outcomeCases) {
         SCOPED_TRACE(c.name);
         Kripke model;
         Outcome outcome = readCaught(model, c.input);
         EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.reported, c.reported);
+        EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "");
     }
 }
@@ -129,6 +130,7 @@ TEST(KripkeReader, ReportsUnavailableInputOnStandardError) {
     Kripke model;
     Outcome outcome = readCaught(model, -1);
     EXPECT_EQ(outcome.status, -2);
+    EXPECT_EQ(outcome.reported, "");
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "Problem with the solution file !\n");
 }
@@ -140,7 +142,8 @@ TEST(KripkeReader, TakesADescriptorThatFailsToReadAsEndOfInput) {
     Outcome outcome = readCaught(model, directory);
     close(directory);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, notKripke);
+    EXPECT_EQ(outcome.reported, notKripke);
+    EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
 }
 
@@ -150,6 +153,7 @@ TEST(KripkeReader, LeavesAnUnsatisfiabilityClaimUnreportedWhenAsked) {
     Outcome outcome = readCaught(model, "c x\ns UNSATISFIABLE\nv 1 1\n");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(model.outcome, Kripke::Outcome::unsatisfiable);
+    EXPECT_EQ(outcome.reported, "");
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
 }
@@ -161,7 +165,8 @@ class KripkeModel : public testing::Test {
 
     void read(const std::string& text) {
         Outcome outcome = readCaught(model, text);
-        ASSERT_EQ(outcome.status, std::nullopt) << outcome.out;
+        ASSERT_EQ(outcome.status, std::nullopt) << outcome.reported;
+        ASSERT_EQ(outcome.reported, "");
         ASSERT_EQ(outcome.out, "");
     }
 };

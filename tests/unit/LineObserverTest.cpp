@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Kripke.h"
-#include "cli/Report.h"
 #include "SolutionDescriptor.h"
 #include "answer/SolutionLineObserver.h"
 #include "answer/SolutionReader.h"
@@ -83,16 +82,15 @@ TEST(LineObserver, RefusedLineEndsTheReadingSilently) {
     recorder.refuseAt = 2;
     Kripke model;
     model.lineObserver = &recorder;
-    std::string messages, verdicts;
-    Report::collect(&messages, &verdicts);
     const int fd = solution::descriptorOf("s SATISFIABLE\nv 1 1\nv 1\ns UNSATISFIABLE\n");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(SolutionReader(model, 64).read(fd), std::optional<int>(0));
+    const std::string printed = testing::internal::GetCapturedStdout();
     close(fd);
-    Report::collect(nullptr, nullptr);
     EXPECT_EQ(model.outcome, Kripke::Outcome::refused);
     EXPECT_EQ(recorder.lines.size(), 3u);
     EXPECT_FALSE(recorder.endSeen);
-    EXPECT_EQ(verdicts, "");
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(model.valueOf(0, 1), 0); // the refused line was not read
 }
 

@@ -15,7 +15,6 @@
 
 #include "Kripke.h"
 #include "ReferenceSolution.h"
-#include "cli/Report.h"
 #include "SolutionDescriptor.h"
 #include "answer/SolutionReader.h"
 
@@ -230,13 +229,6 @@ void expectSameModel(const Kripke& model, const ExpectedModel& expected, const s
     EXPECT_EQ(nbWrong, 0) << how;
 }
 
-// The outcome lines of rejected answers, kept off stdout until the test ends, however it ends.
-struct CollectedReport {
-    std::string messages, verdicts;
-    CollectedReport() { Report::collect(&messages, &verdicts); }
-    ~CollectedReport() { Report::collect(nullptr, nullptr); }
-};
-
 // Feeds the text into a pipe in random pieces while the reader reads the other end.
 std::optional<int> readThroughPipe(SolutionReader&& reader, const std::string& text,
                                    uint32_t seed) {
@@ -269,7 +261,6 @@ std::optional<int> readFromFile(SolutionReader&& reader, const std::string& text
 }
 
 TEST(ReaderDifferential, ReadsEveryShapeAsThePlainReadingFromFileAndPipe) {
-    CollectedReport report;
     AnswerWriter writer(2026);
     for (uint32_t round = 0; round < 150; ++round) {
         const std::string text = writer.answer();
@@ -294,14 +285,12 @@ TEST(ReaderDifferential, ReadsEveryShapeAsThePlainReadingFromFileAndPipe) {
     }
 }
 
-// How a reading ended: what read() gave, the outcome noted in the model, how many value lines
-// it took as valuations and as edges, and the outcome line it reported.
-std::string endingOf(const std::optional<int>& ending, const Kripke& model,
-                     const std::string& reported) {
+// How a reading ended: what read() gave, the outcome noted in the model, and how many value
+// lines it took as valuations and as edges.
+std::string endingOf(const std::optional<int>& ending, const Kripke& model) {
     return "status " + (ending ? std::to_string(*ending) : std::string("none")) + ", outcome " +
            std::to_string(int(model.outcome)) + ", " + std::to_string(model.nbValuationLines) +
-           " valuation lines, " + std::to_string(model.nbEdgeLines) + " edge lines, reported " +
-           testing::PrintToString(reported);
+           " valuation lines, " + std::to_string(model.nbEdgeLines) + " edge lines";
 }
 
 struct ThreadedReading {
@@ -332,8 +321,6 @@ std::vector<ThreadedReading> threadedReadings(const AnswerWriter& writer, std::s
 }
 
 TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
-    CollectedReport report;
-    std::string& verdicts = report.verdicts;
     AnswerWriter writer(1009);
     unsigned nbUnsatisfiable = 0, nbAccepted = 0;
     for (uint32_t round = 0; round < 100; ++round) {
@@ -341,14 +328,13 @@ TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
         const ReferenceSolution reference(text);
         const ExpectedModel expectedModel(reference);
         const std::string shown = "answer " + testing::PrintToString(text.substr(0, 300));
-        verdicts.clear();
         // Every other answer as for a caller that checks a claim of unsatisfiability itself.
         const bool reportsUnsatisfiable = round % 2 == 0;
         Kripke onePass;
         onePass.reportsUnsatisfiable = reportsUnsatisfiable;
         const std::optional<int> onePassEnding =
             readFromFile(SolutionReader(onePass, 64, SolutionReader::Parallel{}), text);
-        const std::string expected = endingOf(onePassEnding, onePass, verdicts);
+        const std::string expected = endingOf(onePassEnding, onePass);
         ASSERT_EQ(!onePassEnding.has_value(), reference.accepted) << shown;
         nbAccepted += reference.accepted;
         nbUnsatisfiable += onePass.outcome == Kripke::Outcome::unsatisfiable;
@@ -363,14 +349,13 @@ TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
                 std::to_string(reading.parallel.nbWorkers) + " threads from byte " +
                 std::to_string(reading.parallel.fromBytes) + " in blocks of " +
                 std::to_string(reading.parallel.blockBytes) + ", " + shown;
-            verdicts.clear();
-            Kripke model;
+                Kripke model;
             model.reportsUnsatisfiable = reportsUnsatisfiable;
             SolutionReader reader(model, reading.firstBlockBytes, reading.parallel);
             const std::optional<int> ending = throughPipe
                                                   ? readThroughPipe(std::move(reader), text, round)
                                                   : readFromFile(std::move(reader), text);
-            ASSERT_EQ(endingOf(ending, model, verdicts), expected) << how;
+            ASSERT_EQ(endingOf(ending, model), expected) << how;
             if (!ending)
                 expectSameModel(model, expectedModel, how);
         }

@@ -41,11 +41,13 @@ inline std::string contentOf(int fd) {
 
 struct Outcome {
     std::optional<int> status; // nothing: the solution was accepted
+    std::string reported;      // the line the reader reported for a rejected answer
     std::string out;
     std::string err;
 };
 
-// Runs the reader on fd with standard output and standard error caught.
+// Runs the reader on fd with standard output and standard error caught: it prints nothing but
+// the standard error lines of its outcome.
 inline Outcome readCaught(Kripke& model, int fd) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -57,6 +59,7 @@ inline Outcome readCaught(Kripke& model, int fd) {
     dup2(errFd, 2);
     Outcome outcome;
     outcome.status = model.parseSolutionFile(fd);
+    outcome.reported = model.reportedLine;
     std::fflush(stdout);
     std::fflush(stderr);
     dup2(savedOut, 1);

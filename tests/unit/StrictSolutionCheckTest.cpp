@@ -9,7 +9,6 @@
 #include "DeterministicRandom.h"
 #include "Kripke.h"
 #include "ModelText.h"
-#include "cli/Report.h"
 #include "answer/SolutionObserverPair.h"
 #include "answer/StrictSolutionCheck.h"
 
@@ -73,17 +72,13 @@ std::string wellFormedAnswer(DeterministicRandom& random, Written& written) {
     return text;
 }
 
-// Reads text into model through a descriptor, whatever the outcome; what the reader reports
-// is kept off standard output.
+// Reads text into model through a descriptor, whatever the outcome.
 std::optional<int> readSolution(Kripke& model, const std::string& text) {
-    std::string messages, verdicts;
-    Report::collect(&messages, &verdicts);
     int fd = memfd_create("solution", 0);
     EXPECT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
     lseek(fd, 0, SEEK_SET);
     std::optional<int> rejected = model.parseSolutionFile(fd);
     close(fd);
-    Report::collect(nullptr, nullptr);
     return rejected;
 }
 

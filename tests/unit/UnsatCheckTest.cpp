@@ -1,4 +1,4 @@
-// The check of an unsatisfiability claim reports what it decided, and refuses to print a model
+// The check of an unsatisfiability claim tells what it decided, and refuses to give a model
 // that the evaluation does not confirm.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ namespace {
 
 class UnsatCheckTest : public ParsedFormulaTest {
   protected:
-    // The check of the formula decided against the normalised formula evaluated, and its output.
+    // The check of the formula decided against the normalised formula evaluated, and its verdict
+    // line followed by its model; it prints nothing.
     std::string check(const std::string& decided, const std::string& evaluated,
                       VerdictClass& verdict,
                       std::size_t mostWorlds = UnsatCheck::defaultMostWorlds) {
@@ -20,8 +21,10 @@ class UnsatCheckTest : public ParsedFormulaTest {
         parseFormula(evaluated);
         Formula::instance->simplify();
         testing::internal::CaptureStdout();
-        verdict = unsatCheck.run(10, 0);
-        return testing::internal::GetCapturedStdout();
+        const UnsatCheck::Decision decision = unsatCheck.run(10, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        verdict = decision.verdictClass;
+        return decision.line + decision.model;
     }
 };
 
@@ -33,7 +36,7 @@ struct CheckCase {
     VerdictClass verdict;
 };
 
-TEST_F(UnsatCheckTest, PrintsAModelOnlyWhenTheEvaluationConfirmsIt) {
+TEST_F(UnsatCheckTest, GivesAModelOnlyWhenTheEvaluationConfirmsIt) {
     const CheckCase cases[] = {
         {"refuted", "<r1> p1", "<r1> p1",
          "ERROR: UNSATISFIABLE claim refuted by a model of 2 worlds\n"

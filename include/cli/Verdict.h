@@ -1,0 +1,46 @@
+#ifndef MODALCHECK_VERDICT_H
+#define MODALCHECK_VERDICT_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/VerdictClass.h"
+
+class Term;
+
+// What a run came to, as a value: its class and exit status, the verdict's text and what the
+// options add to it, the failure record, the answer's counts and the time taken. The run fills
+// it; TextRenderer and JsonRenderer turn it into output.
+struct Verdict {
+    // The failure record as the evaluation left it, for a result other than true.
+    struct Failure {
+        int code = 0;       // CODE_*
+        uint32_t world = 0; // meaningful unless code is CODE_NONE
+        const Term* node = nullptr; // in the tree, which outlives the run
+    };
+
+    // The answer's header and how many of its value lines were read as what.
+    struct Counts {
+        uint32_t nbVariables = 0;
+        uint32_t nbWorlds = 0;
+        uint64_t nbValuationLines = 0;
+        uint64_t nbEdgeLines = 0;
+    };
+
+    VerdictClass verdictClass = VerdictClass::usage;
+    int status = 0; // the exit status the run ends with
+    // The verdict lines, or the reader's outcome line standing for them, exactly as printed
+    // (each with its line feed); empty when the run ended before a verdict.
+    std::string text;
+    std::string model;   // --check-unsat: the model refuting the claim, as comment lines
+    std::string witness; // --explain: the witness, as comment lines
+    // The scanner's and the parser's lines about the problem file, as printed; kept only by a
+    // run whose output is JSON (the text output prints them as they come).
+    std::string messages;
+    std::optional<Failure> failure; // only when the formula was evaluated and is not true
+    Counts counts;
+    double seconds = 0; // real time since the run started
+};
+
+#endif
