@@ -20,7 +20,8 @@ int solutionDescriptor() {
 
 } // namespace
 
-// Only async-signal-safe calls: the text was prepared before the alarm was armed.
+// Prints the time-limit line, or what the run prepared in its place, and ends the process,
+// unless the run is writing its verdict; only async-signal-safe calls.
 void catch_alarm(int) {
     TimeLimit::expire();
 }

@@ -72,7 +72,8 @@ class Run {
     void prepareTimeLimit(const Verdict& reached);
     void armTimeLimit(VerdictClass whenReached);
 
-    void publish(); // text output: writes what is not yet written of the verdict
+    void reach(Verifier::Moment moment) const;
+    void publish(); // holds the limit; as text, writes what is not yet written of the verdict
     void writeJson();
 };
 

@@ -15,8 +15,8 @@ class Term;
 struct Verdict {
     // The failure record as the evaluation left it, for a result other than true.
     struct Failure {
-        int code = 0;       // CODE_*
-        uint32_t world = 0; // meaningful unless code is CODE_NONE
+        int code = 0;               // CODE_*
+        uint32_t world = 0;         // meaningful unless code is CODE_NONE
         const Term* node = nullptr; // in the tree, which outlives the run
     };
 

@@ -8,10 +8,17 @@ class Verifier {
   public:
     static constexpr unsigned defaultTimeLimitSeconds = 900;
 
+    // Where a run stands when it calls onMoment.
+    enum class Moment {
+        verdictDecided, // the verdict is known and, as text, written; the witness is to come
+        outputWritten,  // the whole output is written; the run is about to end
+    };
+
     // What the process around the run provides.
     struct Options {
-        int solutionFd = 0;       // standard input; negative: it is not available
-        bool armTimeLimit = true; // flush standard output, then arm the time limit
+        int solutionFd = 0;                 // standard input; negative: it is not available
+        bool armTimeLimit = true;           // flush standard output, then arm the time limit
+        void (*onMoment)(Moment) = nullptr; // for tests, which bring the alarm on there
     };
 
     // The status the process ends with; verdicts and messages are written to stdout/stderr.

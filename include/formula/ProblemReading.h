@@ -9,9 +9,9 @@ class SourceSpans;
 // The scanner and the parser take no arguments, so they find the reading of the run under way
 // through ProblemReading::current(): the defaults below until a run puts its own in place.
 struct ProblemReading {
-    char atomLetter = 'p';        // the letter atoms are written with: 'p' or 'v'
-    bool parserLimit = true;      // the parser's stack stops at 10000 entries
-    SourceSpans* spans = nullptr; // where the parser notes each node's bytes; null: nowhere
+    char atomLetter = 'p';           // the letter atoms are written with: 'p' or 'v'
+    bool parserLimit = true;         // the parser's stack stops at 10000 entries
+    SourceSpans* spans = nullptr;    // where the parser notes each node's bytes; null: nowhere
     std::string* messages = nullptr; // where the lines are kept; null: printed on stdout at once
 
     // A line about the problem file: a scanner warning or rejection, a parser error.

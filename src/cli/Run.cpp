@@ -122,6 +122,8 @@ const Verdict& Run::verify() {
         writeJson();
     if (!outputWritten(outputError))
         end(VerdictClass::resourceError, unwrittenStatus);
+    reach(Verifier::Moment::outputWritten);
+    TimeLimit::disarm();
     return verdict;
 }
 
@@ -224,6 +226,7 @@ void Run::evaluate() {
         verdict.failure = Verdict::Failure{Term::code, Term::worldReason, Term::nodeReason};
     end(problemDefective ? VerdictClass::defectiveProblem : verdictOf(result), 0);
     publish(); // the verdict stands whatever happens to the witness
+    reach(Verifier::Moment::verdictDecided);
     if (explanation.wanted())
         explain(result);
 }
@@ -301,8 +304,8 @@ Verdict Run::witnessCutShort() const {
 
 // The time limit prints the output of the verdict reached, less what is written of it already.
 void Run::prepareTimeLimit(const Verdict& reached) {
-    std::string text = options.json ? JsonRenderer::text(reached)
-                                    : TextRenderer::text(reached).substr(nbPrinted);
+    std::string text =
+        options.json ? JsonRenderer::text(reached) : TextRenderer::text(reached).substr(nbPrinted);
     TimeLimit::prepare(std::move(text), reached.status,
                        statusFor(VerdictClass::resourceError, unwrittenStatus));
 }
@@ -314,7 +317,14 @@ void Run::armTimeLimit(VerdictClass whenReached) {
         TimeLimit::arm(options.timeLimitSeconds);
 }
 
+void Run::reach(Verifier::Moment moment) const {
+    if (environment.onMoment != nullptr)
+        environment.onMoment(moment);
+}
+
+// Once the verdict is settled, and as text written, an alarm does not print another one.
 void Run::publish() {
+    TimeLimit::hold();
     if (options.json)
         return;
     const std::string text = TextRenderer::text(verdict);
@@ -326,7 +336,7 @@ void Run::publish() {
 
 // Writes the run's one JSON object; a resource error of its own when there is no memory for it.
 void Run::writeJson() {
-    TimeLimit::disarm(); // the object is written whole, or the time limit's object instead
+    TimeLimit::hold(); // the object is written whole, or the time limit's object instead
     try {
         const std::string text = JsonRenderer::text(verdict);
         std::fwrite(text.data(), 1, text.size(), stdout);

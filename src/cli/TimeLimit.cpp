@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -9,11 +10,47 @@ namespace {
 // Until a run prepares its own, an alarm prints the line of the default limit, as line(900).
 constexpr char defaultText[] = "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (900 s)\n";
 
+// Who writes to standard output. The handler may run on another thread than the run (the main
+// thread waits for the one the run is on), so the two take turns through this state.
+enum State : int {
+    OPEN,  // the alarm writes the prepared text
+    HELD,  // the run writes its own output; the text may be changed
+    FIRED, // the handler writes the text and ends the process
+};
+static_assert(ATOMIC_INT_LOCK_FREE == 2 && ATOMIC_BOOL_LOCK_FREE == 2,
+              "the handler may use only lock-free atomics");
+std::atomic<int> state{OPEN};
+std::atomic<bool> cameWhileHeld{false};
+
+// Read by the handler only once it has turned the state from OPEN to FIRED.
 std::string preparedText;
-const char* volatile text = defaultText;
-volatile std::size_t length = sizeof defaultText - 1;
-volatile int endStatus = 0;
-volatile int unwrittenStatus = 5;
+const char* text = defaultText;
+std::size_t length = sizeof defaultText - 1;
+int endStatus = 0;
+int unwrittenStatus = 5;
+
+bool turn(int from, int to) {
+    return state.compare_exchange_strong(from, to);
+}
+
+[[noreturn]] void writeAndEnd() {
+    const char* next = text;
+    std::size_t left = length;
+    while (left > 0) {
+        const ssize_t written = write(1, next, left);
+        if (written <= 0)
+            _exit(unwrittenStatus);
+        next += written;
+        left -= std::size_t(written);
+    }
+    _exit(endStatus);
+}
+
+// The handler is writing its text on another thread and ends the process.
+[[noreturn]] void waitForTheEnd() {
+    for (;;)
+        pause();
+}
 
 } // namespace
 
@@ -22,12 +59,18 @@ std::string TimeLimit::line(unsigned seconds) {
 }
 
 void TimeLimit::prepare(std::string line, int status, int statusWhenUnwritten) {
-    text = nullptr; // the handler never sees a text being replaced
+    hold();
     preparedText = std::move(line);
+    text = preparedText.data();
+    length = preparedText.size();
     endStatus = status;
     unwrittenStatus = statusWhenUnwritten;
-    length = preparedText.size();
-    text = preparedText.data();
+    state.store(OPEN);
+    if (!cameWhileHeld.load())
+        return;
+    if (turn(OPEN, FIRED))
+        writeAndEnd();
+    waitForTheEnd();
 }
 
 void TimeLimit::arm(unsigned seconds) {
@@ -37,19 +80,20 @@ void TimeLimit::arm(unsigned seconds) {
     alarm(seconds);
 }
 
+void TimeLimit::hold() {
+    if (!turn(OPEN, HELD) && state.load() == FIRED)
+        waitForTheEnd();
+}
+
 void TimeLimit::disarm() {
     alarm(0);
+    hold();
+    cameWhileHeld.store(false);
 }
 
 void TimeLimit::expire() {
-    const char* next = text;
-    std::size_t left = next != nullptr ? length : 0;
-    while (left > 0) {
-        const ssize_t written = write(1, next, left);
-        if (written <= 0)
-            _exit(unwrittenStatus);
-        next += written;
-        left -= std::size_t(written);
-    }
-    _exit(endStatus);
+    // Noted first: a run that opens the limit after this has failed to fire sees it.
+    cameWhileHeld.store(true);
+    if (turn(OPEN, FIRED))
+        writeAndEnd();
 }
