@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,42 +39,9 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
     return text;
 }
 
+// The usage --help prints, with "{name}" for the program as invoked.
 std::string helpText() {
-    return "Usage: {name} [OPTION]... PROBLEM [< ANSWER]\n"
-           "Checks a modal-logic solver's answer, read from standard input, against the formula\n"
-           "of the problem file PROBLEM, and prints one verdict.\n"
-           "\n"
-           "  -h, --help               print this help and stop\n"
-           "  -V, --version            print the name and version and stop\n"
-           "      --solution=FILE      read the answer from FILE instead (- is standard input)\n"
-           "      --time-limit=SECONDS limit the evaluation to SECONDS of real time\n"
-           "                           (default 900; 0 for no limit)\n"
-           "      --status             let the exit status tell the kind of verdict\n"
-           "      --format=FORMAT      text (the default), or json: one JSON object instead\n"
-           "      --strict             refuse an answer that is not exactly in the answer format,\n"
-           "                           naming the line and column of its first defect\n"
-           "      --no-parser-limit    let the formula hold any number of pending symbols\n"
-           "                           (by default at most 9999)\n"
-           "      --atom-letter=LETTER the letter atoms are written with: p (the default) or v\n"
-           "      --explain            after a false or unknown verdict, show why in comment\n"
-           "                           lines; locate errors in the problem file\n"
-           "      --dot=FILE           write the model to FILE as a Graphviz graph, the\n"
-           "                           witness of a false or unknown verdict in red\n"
-           "      --check-unsat[=SECONDS]\n"
-           "                           decide the formula of an answer that claims it\n"
-           "                           unsatisfiable, within SECONDS (default 60; 0: no budget)\n"
-           "      --threads=N          read a long answer on at most N threads (default: one\n"
-           "                           for each idle processor the run may use, up to 8)\n"
-           "\n"
-           "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
-           "Exit statuses with --status:\n"
-           "  0 verified (OK), 10 model incorrect, 15 malformed answer (--strict),\n"
-           "  1 unsatisfiability confirmed, 11 refuted, 21 undecided (--check-unsat),\n"
-           "  20 unknown (time limit included),\n"
-           "  30 not checkable (unsatisfiable claim, no model, not marked satisfiable),\n"
-           "  40 defective problem file, 50 resource error (out of memory, output not written),\n"
-           "  2 usage error (the command line, or no answer to read).\n"
-           "Without --status every verdict ends with status 0; see modalcheck(1).\n";
+    return readWholeFile(sourcePath("tests/data/help.txt"));
 }
 
 const std::string version = std::string("modalcheck ") + MODALCHECK_VERSION + "\n";
@@ -180,6 +149,38 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineTest, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<CommandLineCase>& info) {
                              return info.param.name;
                          });
+
+// Every option --help lists is one the program takes, with an argument of the kind named.
+TEST(CommandLineHelp, EveryOptionListedIsTaken) {
+    TemporaryFile problem("p1", ".mod");
+    TemporaryFile answer(p1Model, ".sol");
+    TemporaryFile graph("", ".dot");
+    const std::map<std::string, std::string> argumentOf = {
+        {"FILE", answer.path()}, {"SECONDS", "5"}, {"FORMAT", "text"}, {"LETTER", "p"},
+        {"N", "2"}};
+    std::istringstream help(helpText());
+    std::size_t nbListed = 0;
+    for (std::string line; std::getline(help, line);) {
+        const std::size_t dashes = line.find("--");
+        const bool listsOption = line.rfind("  -", 0) == 0 || line.rfind("      --", 0) == 0;
+        if (!listsOption || dashes == std::string::npos || dashes > 6)
+            continue;
+        // "--name", "--name=KIND" or "--name[=KIND]"
+        std::string option = line.substr(dashes, line.find(' ', dashes) - dashes);
+        const std::size_t equals = option.find('=');
+        if (equals != std::string::npos) {
+            const std::string name = option.substr(0, option.find_first_of("[="));
+            const std::string kind = option.substr(equals + 1, option.find(']') - equals - 1);
+            ASSERT_EQ(argumentOf.count(kind), 1u) << line;
+            option = name + "=" + (name == "--dot" ? graph.path() : argumentOf.at(kind));
+        }
+        ++nbListed;
+        const RunResult result = runProgram({option, problem.path()}, text(p1Model));
+        EXPECT_EQ(result.err, "") << option;
+        EXPECT_EQ(result.status, 0) << option;
+    }
+    EXPECT_EQ(nbListed, 13u);
+}
 
 // The manual is made from its template with the version that --version prints.
 TEST(CommandLineVersion, ManualCarriesTheVersion) {

@@ -85,15 +85,4 @@ TEST(ReadingOptions, AtomLetterReplacesP) {
                   "", 255);
 }
 
-TEST(ReadingOptions, HelpListsTheOptionsThatWork) {
-    const RunResult result = runProgram({"--help"}, text(""));
-    for (const char* line :
-         {"      --strict             refuse an answer that is not exactly in the answer format,\n",
-          "      --no-parser-limit    let the formula hold any number of pending symbols\n",
-          "      --atom-letter=LETTER the letter atoms are written with: p (the default) or v\n",
-          "  0 verified (OK), 10 model incorrect, 15 malformed answer (--strict),\n"})
-        EXPECT_NE(result.out.find(line), std::string::npos) << line;
-    EXPECT_EQ(result.status, 0);
-}
-
 } // namespace
