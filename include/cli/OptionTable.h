@@ -24,8 +24,8 @@ struct OptionRow {
 // each option and --help are made from the rows; the lists of the manual and of the README are
 // held to them by a test.
 struct OptionTable {
-    static const OptionRow rows[];
-    static const std::size_t nbRows;
+    static constexpr std::size_t nbRows = 13;
+    static const OptionRow rows[nbRows];
 };
 
 #endif

@@ -42,7 +42,8 @@ class Run {
     const RunOptions options;
     const Verifier::Options environment;
     const std::chrono::steady_clock::time_point start;
-    double armedAfter = 0; // seconds from the start to the last arming of the time limit
+    const std::string limitLine; // the verdict line should the time limit be reached
+    double armedAfter = 0;       // seconds from the start to the last arming of the time limit
     Phase phase = Phase::formula;
     bool problemDefective = false; // the scanner or the parser reported an error
     ProblemReading reading;
@@ -53,6 +54,7 @@ class Run {
     Verdict verdict;
     std::size_t nbPrinted = 0; // bytes of the verdict's text output written so far
     int outputError = 0;       // errno of the first failed flush of standard output
+    std::optional<VerdictClass> limitPreparedFor; // the class the time limit's text stands for
 
     bool readFormula();  // false when the run ends there
     bool readSolution(); // false when the answer holds nothing to evaluate
@@ -70,6 +72,7 @@ class Run {
     Verdict limitReached(VerdictClass verdictClass) const;
     Verdict witnessCutShort() const;
     void prepareTimeLimit(const Verdict& reached);
+    void prepareLimitReached(VerdictClass verdictClass);
     void armTimeLimit(VerdictClass whenReached);
 
     void reach(Verifier::Moment moment) const;

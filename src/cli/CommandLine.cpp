@@ -2,10 +2,10 @@
 
 #include <getopt.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "cli/OptionTable.h"
 
@@ -31,26 +31,29 @@ void reportWrong(char** argv, const char* format, const char* what) {
     std::fprintf(stderr, "Try '%s --help' for more information.\n", nameOf(argv));
 }
 
-std::vector<option> getoptTable() {
-    std::vector<option> table;
+// getopt's table of long options, ended by an empty entry.
+using GetoptTable = std::array<option, OptionTable::nbRows + 1>;
+
+GetoptTable getoptTable() {
+    GetoptTable table{};
     for (std::size_t i = 0; i < OptionTable::nbRows; ++i) {
         const OptionRow& row = OptionTable::rows[i];
         const int argument = row.argument == OptionRow::none       ? no_argument
                              : row.argument == OptionRow::required ? required_argument
                                                                    : optional_argument;
         const int value = row.shortName != '\0' ? row.shortName : firstLongOnlyValue + int(i);
-        table.push_back(option{row.name, argument, nullptr, value});
+        table[i] = option{row.name, argument, nullptr, value};
     }
-    table.push_back(option{nullptr, 0, nullptr, 0});
     return table;
 }
 
 // "+": the first argument that is not an option ends the options.
-std::string shortOptions() {
-    std::string letters = "+";
+std::array<char, OptionTable::nbRows + 2> shortOptions() {
+    std::array<char, OptionTable::nbRows + 2> letters{'+'};
+    std::size_t nbLetters = 1;
     for (std::size_t i = 0; i < OptionTable::nbRows; ++i)
         if (OptionTable::rows[i].shortName != '\0')
-            letters += OptionTable::rows[i].shortName;
+            letters[nbLetters++] = OptionTable::rows[i].shortName;
     return letters;
 }
 
@@ -94,14 +97,14 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
         return Request::run;
     optind = 0; // a fresh scan, also for a second run in the same process
     opterr = 1; // getopt reports unknown options and missing arguments itself
-    const std::vector<option> table = getoptTable();
-    const std::string letters = shortOptions();
+    const GetoptTable table = getoptTable();
+    const auto letters = shortOptions();
     Request request = Request::run;
     // Only the first usage error is reported; the scan goes on, so that a --status given after
     // it still sets the status the run ends with.
     bool refused = false;
     for (;;) {
-        const int value = getopt_long(argc, argv, letters.c_str(), table.data(), nullptr);
+        const int value = getopt_long(argc, argv, letters.data(), table.data(), nullptr);
         if (value == -1)
             break;
         const OptionRow* row = rowOf(value);

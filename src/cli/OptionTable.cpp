@@ -46,7 +46,7 @@ bool ask(Request& request, Request asked) {
 
 } // namespace
 
-const OptionRow OptionTable::rows[] = {
+const OptionRow OptionTable::rows[nbRows] = {
     {"help", 'h', OptionRow::none, nullptr, "print this help and stop\n",
      [](const char*, RunOptions&, Request& request) { return ask(request, Request::help); },
      nullptr},
@@ -118,4 +118,6 @@ const OptionRow OptionTable::rows[] = {
      "invalid number of threads '%s' (1 to 64)"},
 };
 
-const std::size_t OptionTable::nbRows = sizeof rows / sizeof rows[0];
+static_assert(sizeof OptionTable::rows / sizeof OptionTable::rows[0] == OptionTable::nbRows &&
+                  OptionTable::nbRows > 0,
+              "every row of the table is given");

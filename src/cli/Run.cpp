@@ -85,6 +85,7 @@ std::string verdictText(int result, const Kripke& model) {
 
 Run::Run(const RunOptions& options, const Verifier::Options& environment)
     : options(options), environment(environment), start(std::chrono::steady_clock::now()),
+      limitLine(TimeLimit::line(options.timeLimitSeconds)),
       explanation(options.explain, options.dotPath, options.problemPath) {
     // The holder's tree, with the arena it lives in, the failure record and the scanner may
     // hold what an earlier run in the process left.
@@ -108,7 +109,7 @@ Run::~Run() {
 const Verdict& Run::verify() {
     try {
         armedAfter = elapsed();
-        prepareTimeLimit(limitReached(VerdictClass::unknown)); // for an alarm sent meanwhile
+        prepareLimitReached(VerdictClass::unknown); // for an alarm sent meanwhile
         if (readFormula() && readSolution())
             evaluate();
     } catch (const std::bad_alloc&) {
@@ -286,7 +287,7 @@ Verdict Run::limitReached(VerdictClass verdictClass) const {
     Verdict reached;
     reached.verdictClass = verdictClass;
     reached.status = statusFor(verdictClass, 0);
-    reached.text = TimeLimit::line(options.timeLimitSeconds);
+    reached.text = limitLine;
     reached.messages = verdict.messages;
     reached.counts = counts();
     reached.seconds = armedAfter + options.timeLimitSeconds;
@@ -304,15 +305,25 @@ Verdict Run::witnessCutShort() const {
 
 // The time limit prints the output of the verdict reached, less what is written of it already.
 void Run::prepareTimeLimit(const Verdict& reached) {
-    std::string text =
-        options.json ? JsonRenderer::text(reached) : TextRenderer::text(reached).substr(nbPrinted);
+    limitPreparedFor.reset();
+    std::string text = options.json ? JsonRenderer::text(reached) : TextRenderer::text(reached);
+    if (!options.json)
+        text.erase(0, nbPrinted);
     TimeLimit::prepare(std::move(text), reached.status,
                        statusFor(VerdictClass::resourceError, unwrittenStatus));
 }
 
+void Run::prepareLimitReached(VerdictClass verdictClass) {
+    prepareTimeLimit(limitReached(verdictClass));
+    limitPreparedFor = verdictClass;
+}
+
+// The text prepared already stands unless what it says has changed: the class, and in JSON the
+// counts and the time.
 void Run::armTimeLimit(VerdictClass whenReached) {
     armedAfter = elapsed();
-    prepareTimeLimit(limitReached(whenReached));
+    if (options.json || limitPreparedFor != whenReached)
+        prepareLimitReached(whenReached);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);
 }
@@ -327,9 +338,7 @@ void Run::publish() {
     TimeLimit::hold();
     if (options.json)
         return;
-    const std::string text = TextRenderer::text(verdict);
-    std::fwrite(text.data() + nbPrinted, 1, text.size() - nbPrinted, stdout);
-    nbPrinted = text.size();
+    nbPrinted = TextRenderer::write(verdict, nbPrinted, stdout);
     if (std::fflush(stdout) != 0 && outputError == 0)
         outputError = errno;
 }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,25 @@ TEST_F(VerdictRenderers, TextIsTheVerdictThenWhatTheOptionsAdd) {
     EXPECT_EQ(TextRenderer::text(explained),
               "UNKNOWN: \nc no formula was read, so there is no witness\n");
     EXPECT_EQ(TextRenderer::text(Verdict{}), "");
+}
+
+// What the text output writes from any byte on is the rest of the whole: a run writes the
+// verdict first and what the options add later.
+TEST_F(VerdictRenderers, TextIsWrittenFromWhereItWasLeft) {
+    Verdict verdict = refuted();
+    verdict.witness = "c w\n";
+    const std::string whole = TextRenderer::text(verdict);
+    for (std::size_t from = 0; from <= whole.size() + 1; ++from) {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        FILE* out = open_memstream(&buffer, &size);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(TextRenderer::write(verdict, from, out), whole.size());
+        std::fclose(out);
+        EXPECT_EQ(std::string(buffer, size), from < whole.size() ? whole.substr(from) : "")
+            << from;
+        std::free(buffer);
+    }
 }
 
 TEST_F(VerdictRenderers, JsonHoldsEveryFieldInItsOrder) {
