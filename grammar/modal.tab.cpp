@@ -144,10 +144,9 @@ class Parser {
 
     // Replaces the top `count` entries by one symbol, read from the text they were read from.
     void combine(std::size_t count, Symbol symbol, YYSTYPE value) {
-        const unsigned long long begin = stack[stack.size() - count].begin;
-        const unsigned long long end = stack.back().end;
-        stack.resize(stack.size() - count);
-        stack.push_back(Entry{symbol, value, begin, end});
+        Entry& first = stack[stack.size() - count];
+        first = Entry{symbol, value, first.begin, stack.back().end}; // in place: no growth
+        stack.resize(stack.size() - count + 1);
     }
     void combine(std::size_t count, Symbol symbol, Term* node) {
         YYSTYPE value;
