@@ -55,9 +55,15 @@ class Kripke {
     // unavailable answer (reported on standard error) and a refused one (its observer tells).
     std::string reportedLine;
 
-    bool hasWorld(uint32_t world) const;                 // a header was read and world < nbWorlds
-    int valueOf(uint32_t world, int32_t variable) const; // +1, -1, or 0 for no value
-    Successors successorsOf(uint32_t world) const;       // empty for a world without edges
+    bool hasWorld(uint32_t world) const { return world < nbWorlds; } // a header was read, and so on
+    int valueOf(uint32_t world, int32_t variable) const { // +1, -1, or 0 for no value
+        if (variable == 0)
+            return world < variableZero.size() && world < nbWorlds ? variableZero[world] : 0;
+        return world < nbWorlds ? valuations.valueOf(world, variable) : 0;
+    }
+    Successors successorsOf(uint32_t world) const { // empty for a world without edges
+        return world < nbWorlds ? edges.successorsOf(world) : Successors{};
+    }
     bool isShared(uint32_t world) const;                 // two or more edges lead to the world
     bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
 
