@@ -13,8 +13,10 @@ struct RunOptions {
     unsigned timeLimitSeconds = 900; // 0: none
     bool exitStatusTellsVerdict = false; // --status
     bool json = false;                   // --format=json
-    bool explain = false;                // --explain
+    bool explain = false;                // --explain[=STEPS]
+    unsigned explainSteps = 40;          // 0: no limit
     std::string dotPath;                 // --dot FILE; empty: no graph
+    bool dotWhole = false;               // --dot-whole FILE: every world, however many
     bool strict = false;                 // --strict
     bool parserLimit = true;             // --no-parser-limit turns it off
     char atomLetter = 'p';               // --atom-letter=LETTER

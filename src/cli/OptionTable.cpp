@@ -37,6 +37,14 @@ bool path(const char* argument, RunOptions& options, Request&) {
     return true;
 }
 
+// --dot and --dot-whole: the file of the graph, and what it draws; the last given counts.
+template <bool whole>
+bool graph(const char* argument, RunOptions& options, Request&) {
+    options.dotPath = argument;
+    options.dotWhole = whole;
+    return true;
+}
+
 // The first of --help and --version wins.
 bool ask(Request& request, Request asked) {
     if (request == Request::run)
@@ -92,14 +100,22 @@ const OptionRow OptionTable::rows[nbRows] = {
          return true;
      },
      "invalid atom letter '%s' (p or v)"},
-    {"explain", '\0', OptionRow::none, nullptr,
+    {"explain", '\0', OptionRow::optional, "STEPS",
      "after a false or unknown verdict, show why in comment\n"
-     "lines; locate errors in the problem file\n",
-     flag<&RunOptions::explain>, nullptr},
+     "lines, in about STEPS lines (default 40; 0: no limit);\n"
+     "locate errors in the problem file\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         options.explain = true;
+         return argument == nullptr || readSeconds(argument, options.explainSteps);
+     },
+     "invalid number of steps '%s' (a whole number; 0: no limit)"},
     {"dot", '\0', OptionRow::required, "FILE",
      "write the model to FILE as a Graphviz graph, the\n"
-     "witness of a false or unknown verdict in red\n",
-     path<&RunOptions::dotPath>, nullptr},
+     "witness of a false or unknown verdict in red; a large\n"
+     "model only around the witness\n",
+     graph<false>, nullptr},
+    {"dot-whole", '\0', OptionRow::required, "FILE", "the same, with every world of the model\n",
+     graph<true>, nullptr},
     {"check-unsat", '\0', OptionRow::optional, "SECONDS",
      "decide the formula of an answer that claims it\n"
      "unsatisfiable, within SECONDS (default 60; 0: no budget)\n",

@@ -86,7 +86,8 @@ std::string verdictText(int result, const Kripke& model) {
 Run::Run(const RunOptions& options, const Verifier::Options& environment)
     : options(options), environment(environment), start(std::chrono::steady_clock::now()),
       limitLine(TimeLimit::line(options.timeLimitSeconds)),
-      explanation(options.explain, options.dotPath, options.problemPath) {
+      explanation(options.explain, options.dotPath, options.problemPath, options.explainSteps,
+                  options.dotWhole) {
     // The holder's tree, with the arena it lives in, the failure record and the scanner may
     // hold what an earlier run in the process left.
     Formula::instance->forgetRoot();

@@ -157,7 +157,7 @@ TEST(CommandLineHelp, EveryOptionListedIsTaken) {
     TemporaryFile graph("", ".dot");
     const std::map<std::string, std::string> argumentOf = {
         {"FILE", answer.path()}, {"SECONDS", "5"}, {"FORMAT", "text"}, {"LETTER", "p"},
-        {"N", "2"}};
+        {"N", "2"},           {"STEPS", "5"}};
     std::istringstream help(helpText());
     std::size_t nbListed = 0;
     for (std::string line; std::getline(help, line);) {
@@ -172,14 +172,15 @@ TEST(CommandLineHelp, EveryOptionListedIsTaken) {
             const std::string name = option.substr(0, option.find_first_of("[="));
             const std::string kind = option.substr(equals + 1, option.find(']') - equals - 1);
             ASSERT_EQ(argumentOf.count(kind), 1u) << line;
-            option = name + "=" + (name == "--dot" ? graph.path() : argumentOf.at(kind));
+            const bool drawn = name == "--dot" || name == "--dot-whole";
+            option = name + "=" + (drawn ? graph.path() : argumentOf.at(kind));
         }
         ++nbListed;
         const RunResult result = runProgram({option, problem.path()}, text(p1Model));
         EXPECT_EQ(result.err, "") << option;
         EXPECT_EQ(result.status, 0) << option;
     }
-    EXPECT_EQ(nbListed, 13u);
+    EXPECT_EQ(nbListed, 14u);
 }
 
 // The manual is made from its template with the version that --version prints.

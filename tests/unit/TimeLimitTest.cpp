@@ -205,7 +205,8 @@ TEST(TimeLimitRun, TheVerdictWrittenStands) {
         {"after the witness", {"--explain"}, unsettled, Moment::outputWritten,
          {unknownText +
               "c witness on the normalised formula (the tree that is evaluated), from w_0:\n"
-              "c w_0: p1 is unknown: the valuation of w_0 (answer line 3) has no value for p1\n",
+              "c w_0: p1 at 1:1 is unknown: the valuation of w_0 (answer line 3) has no value for "
+              "p1\n",
           20}},
     };
     for (const Case& row : cases) {
