@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/VerdictClass.h"
+#include "explain/WitnessDescription.h"
 
 class Term;
 
@@ -35,6 +37,7 @@ struct Verdict {
     std::string text;
     std::string model;   // --check-unsat: the model refuting the claim, as comment lines
     std::string witness; // --explain: the witness, as comment lines
+    std::vector<DescribedStep> witnessSteps; // --explain: the same witness as data
     // The scanner's and the parser's lines about the problem file, as printed; kept only by a
     // run whose output is JSON (the text output prints them as they come).
     std::string messages;

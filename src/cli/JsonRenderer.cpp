@@ -11,6 +11,7 @@
 #include "Term.h"
 #include "cli/TextRenderer.h"
 #include "cli/Verdict.h"
+#include "explain/WitnessJson.h"
 
 using nlohmann::ordered_json;
 
@@ -74,9 +75,16 @@ std::string JsonRenderer::text(const Verdict& verdict) {
     ordered_json object = ordered_json::object();
     object["class"] = nameOf(verdict.verdictClass);
     object["status"] = verdict.status & 0xff; // as the parent process sees it
-    object["verdict"] = TextRenderer::text(verdict);
+    // A witness is a field of its own; its lines stay in the text when there is none to show
+    // ("no formula was read", "cut short").
+    Verdict shown = verdict;
+    if (!verdict.witnessSteps.empty())
+        shown.witness.clear();
+    object["verdict"] = TextRenderer::text(shown);
     object["messages"] = linesOf(verdict.messages);
     object["failure"] = verdict.failure ? failureOf(*verdict.failure) : ordered_json();
+    object["witness"] =
+        verdict.witnessSteps.empty() ? ordered_json() : WitnessJson::of(verdict.witnessSteps);
     object["declared"] = {{"variables", counts.nbVariables}, {"worlds", counts.nbWorlds}};
     object["read"] = {{"valuationLines", counts.nbValuationLines},
                       {"edgeLines", counts.nbEdgeLines}};

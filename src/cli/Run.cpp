@@ -239,6 +239,7 @@ void Run::explain(int result) {
     std::string lines;
     const bool drawn = explanation.afterVerdict(result, model, Formula::instance->root, lines);
     verdict.witness = std::move(lines);
+    verdict.witnessSteps = explanation.witness();
     if (!drawn)
         end(VerdictClass::resourceError, unwrittenStatus);
     publish();

@@ -1,6 +1,10 @@
 // --format=json: the fields of the one object, read back with a JSON parser.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "ProgramCase.h"
@@ -33,7 +37,7 @@ TEST(JsonOutput, VerifiedModelHasEveryFieldInOrder) {
     for (const auto& field : inOrder.items())
         keys.push_back(field.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"class", "status", "verdict", "messages", "failure",
-                                              "declared", "read", "seconds"}));
+                                              "witness", "declared", "read", "seconds"}));
     EXPECT_EQ(object["class"], "verified");
     EXPECT_EQ(object["verdict"], "OK 3\n");
     EXPECT_EQ(object["messages"], json::array());
@@ -81,6 +85,64 @@ TEST(JsonOutput, FailureRecordOfEachKind) {
         const json object = runJson(row.problem, model(row.solution));
         EXPECT_EQ(object["failure"], row.failure) << row.problem << "\n" << object.dump();
     }
+}
+
+// With --explain the witness is an array of steps, read back here, each telling what its text
+// line tells; the verdict's text then holds the verdict alone.
+TEST(JsonOutput, WitnessIsAnArrayOfStepsApartFromTheVerdict) {
+    const std::string problem = sourcePath("examples/box-and-diamond.mod");
+    const RunResult asText =
+        runProgram({"--explain", problem}, example("box-and-diamond-wrong.sol"));
+    const RunResult asJson =
+        runProgram({"--explain", "--format=json", problem}, example("box-and-diamond-wrong.sol"));
+    ASSERT_EQ(asJson.status, 0);
+    const json object = json::parse(asJson.out);
+    const std::string verdict = "ERROR: model is incorrect\np2is not in w_2but its negation is !\n\n";
+    EXPECT_EQ(object["verdict"], verdict);
+    ASSERT_EQ(asText.out.rfind(verdict, 0), 0u);
+    std::vector<std::string> lines; // the witness lines, without "c " and the indentation
+    std::istringstream text(asText.out.substr(verdict.size()));
+    std::getline(text, lines.emplace_back()); // the heading
+    lines.clear();
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line.substr(line.find_first_not_of(' ', 2)));
+    const json& witness = object["witness"];
+    ASSERT_TRUE(witness.is_array());
+    ASSERT_EQ(witness.size(), lines.size());
+    const json first = {{"depth", 0},
+                        {"kind", "conjunction"},
+                        {"world", 0},
+                        {"edge", nullptr},
+                        {"formula", "(<r1>p1 & [r1](p1 | p2) & ~p3)"},
+                        {"written", nullptr},
+                        {"position", {{"line", 3}, {"column", 1}}},
+                        {"value", "false"},
+                        {"reason", "1 of its 3 conjuncts is false"},
+                        {"literal", nullptr},
+                        {"items", 3},
+                        {"false", 1},
+                        {"unknown", 0}};
+    EXPECT_EQ(witness[0], first);
+    EXPECT_EQ(witness[2]["edge"], json({{"from", 0}, {"successor", 1}, {"answerLine", 8}}));
+    EXPECT_EQ(witness[3]["literal"], json({{"variable", 1},
+                                           {"negated", false},
+                                           {"valueInWorld", "false"},
+                                           {"valuationLine", 6}}));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const json& step = witness[i];
+        EXPECT_NE(lines[i].find(step["formula"].get<std::string>() + " at " +
+                                std::to_string(step["position"]["line"].get<int>()) + ":" +
+                                std::to_string(step["position"]["column"].get<int>()) + " is " +
+                                step["value"].get<std::string>() + ": " +
+                                step["reason"].get<std::string>()),
+                  std::string::npos)
+            << lines[i];
+        EXPECT_NE(lines[i].find("w_" + std::to_string(step["world"].get<int>())),
+                  std::string::npos);
+    }
+    // without a witness to show the field is null, and a run without --explain has none
+    EXPECT_TRUE(runJson(boxAndDiamond, example("box-and-diamond.sol"))["witness"].is_null());
+    EXPECT_TRUE(runJson(boxAndDiamond, example("box-and-diamond-wrong.sol"))["witness"].is_null());
 }
 
 TEST(JsonOutput, ParseMessagesAreLinesApartFromTheVerdict) {

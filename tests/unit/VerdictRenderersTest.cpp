@@ -81,7 +81,7 @@ TEST_F(VerdictRenderers, JsonHoldsEveryFieldInItsOrder) {
     EXPECT_EQ(text.find('\n'), text.size() - 1); // one line
     const ordered_json object = ordered_json::parse(text);
     EXPECT_EQ(keysOf(object), (std::vector<std::string>{"class", "status", "verdict", "messages",
-                                                        "failure", "declared", "read",
+                                                        "failure", "witness", "declared", "read",
                                                         "seconds"}));
     EXPECT_EQ(object["class"], "unsatisfiability-refuted");
     EXPECT_EQ(object["status"], 11);
@@ -89,6 +89,7 @@ TEST_F(VerdictRenderers, JsonHoldsEveryFieldInItsOrder) {
     EXPECT_EQ(object["messages"], ordered_json({"LEXER: warning: '\t'",
                                                 "c PARSER: syntax error near token 'p2'", "c"}));
     EXPECT_TRUE(object["failure"].is_null());
+    EXPECT_TRUE(object["witness"].is_null());
     EXPECT_EQ(object["declared"], ordered_json({{"variables", 3}, {"worlds", 2}}));
     EXPECT_EQ(object["read"], ordered_json({{"valuationLines", 2}, {"edgeLines", 5}}));
     EXPECT_EQ(object["seconds"], 0.000013); // to the microsecond

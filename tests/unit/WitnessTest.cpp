@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Kripke.h"
 #include "Term.h"
 #include "explain/Witness.h"
 #include "WitnessCheck.h"
 #include "WitnessInputs.h"
+#include "explain/WitnessJson.h"
 #include "explain/WitnessPrinter.h"
 
 namespace {
@@ -177,6 +180,85 @@ TEST(WitnessTest, LeavesFirstAndBoundedWithTheCountLeftOut) {
     EXPECT_EQ(steps[0].nbFalse, 32u);
     EXPECT_EQ(steps.size(), 10u);
     EXPECT_EQ(last.nbItems, steps[0].nbFalse - 8);
+}
+
+// The witness as JSON, written and parsed back: one object a step, every field in its order,
+// each saying what the text line says.
+TEST(WitnessTest, JsonHoldsEachStepAndReadsBack) {
+    ParsedProblem problem("begin\n  [r1] (p1 | ~p2) &\n  <r1> p3 & (p1 <-> p2)\nend\n");
+    ReadAnswer read("s SATISFIABLE\nv 3 3\nc a comment\nv 1 2 0\nv -1 2 0\nv 0\n"
+                    "v r w0 w1\nv r w0 w2\nv r w1 w5\n");
+    const std::vector<Witness::Step> steps = Witness(read.model, Witness::Budget{40, 1})
+                                                 .explain(problem.root());
+    const std::vector<DescribedStep> described =
+        WitnessDescription(read.model, read.lines, problem.spans()).describe(steps);
+    const nlohmann::ordered_json parsed =
+        nlohmann::ordered_json::parse(WitnessJson::of(described).dump());
+    ASSERT_TRUE(parsed.is_array());
+    ASSERT_EQ(parsed.size(), steps.size());
+    const std::vector<std::string> fields = {"depth",    "kind",   "world",   "edge",
+                                             "formula",  "written", "position", "value",
+                                             "reason",   "literal", "items",    "false",
+                                             "unknown"};
+    bool sawEdge = false, sawLiteral = false, sawMore = false, sawPosition = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const nlohmann::ordered_json& object = parsed[i];
+        const DescribedStep& step = described[i];
+        std::vector<std::string> names;
+        for (auto field = object.begin(); field != object.end(); ++field)
+            names.push_back(field.key());
+        EXPECT_EQ(names, fields) << i;
+        EXPECT_EQ(object["depth"], step.depth);
+        EXPECT_EQ(object["world"], step.world);
+        EXPECT_EQ(object["kind"], WitnessDescription::kindName(step.kind));
+        const std::string line = WitnessPrinter::lineOf(step);
+        if (step.kind == Witness::Kind::more) {
+            sawMore = true;
+            EXPECT_TRUE(object["value"].is_null());
+            EXPECT_EQ(object["reason"], line);
+            EXPECT_EQ(object["items"], steps[i].nbItems);
+            continue;
+        }
+        EXPECT_NE(line.find(object["formula"].get<std::string>()), std::string::npos) << line;
+        EXPECT_NE(line.find(" is " + object["value"].get<std::string>()), std::string::npos);
+        EXPECT_NE(line.find(object["reason"].get<std::string>()), std::string::npos) << line;
+        if (!object["edge"].is_null()) {
+            sawEdge = true;
+            EXPECT_EQ(object["edge"]["from"], steps[i].from);
+            EXPECT_EQ(object["edge"]["successor"], steps[i].index);
+            EXPECT_EQ(object["edge"]["answerLine"],
+                      read.lines.edgeLine(steps[i].from, steps[i].index));
+        }
+        if (!object["position"].is_null()) {
+            sawPosition = true;
+            EXPECT_NE(line.find(" at " + std::to_string(object["position"]["line"].get<int>()) +
+                                ":" + std::to_string(object["position"]["column"].get<int>()) +
+                                " is "),
+                      std::string::npos)
+                << line;
+        }
+        if (step.kind == Witness::Kind::literal) {
+            sawLiteral = true;
+            const nlohmann::ordered_json& literal = object["literal"];
+            EXPECT_EQ(literal["variable"], step.literal->variable);
+            EXPECT_EQ(literal["negated"], step.literal->negated);
+            const int value = read.model.valueOf(step.world, step.literal->variable);
+            EXPECT_EQ(literal["valueInWorld"], value > 0 ? "true" : value < 0 ? "false" : "none");
+            if (read.model.hasWorld(step.world)) {
+                EXPECT_EQ(literal["valuationLine"], read.lines.valuationLine(step.world));
+            }
+        } else {
+            EXPECT_TRUE(object["literal"].is_null());
+        }
+        const bool list = step.kind == Witness::Kind::conjunction ||
+                          step.kind == Witness::Kind::disjunction;
+        EXPECT_EQ(object["false"].is_null(), !list);
+        if (list) {
+            EXPECT_EQ(object["false"], steps[i].nbFalse);
+            EXPECT_EQ(object["unknown"], steps[i].nbUnknown);
+        }
+    }
+    EXPECT_TRUE(sawEdge && sawLiteral && sawMore && sawPosition) << WitnessPrinter::print(described);
 }
 
 TEST(WitnessTest, WorldsReachedManyWaysAreExplainedOnce) {
