@@ -11,7 +11,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Verdict.h"
 #include "cli/Verifier.h"
-#include "decide/UnsatCheck.h"
 #include "explain/Explanation.h"
 #include "formula/ProblemReading.h"
 
@@ -48,7 +47,9 @@ class Run {
     bool problemDefective = false; // the scanner or the parser reported an error
     ProblemReading reading;
     Explanation explanation;
-    std::optional<UnsatCheck> unsatCheck; // with --check-unsat, for a formula read whole
+    // With --check-unsat, for a formula read whole: an answer that claims unsatisfiability
+    // needs the formula as the parser built it, so it is normalised once the answer has told.
+    bool mayCheckUnsat = false;
     StrictSolutionCheck strictCheck;      // with --strict
     Kripke model;
     Verdict verdict;
@@ -56,8 +57,9 @@ class Run {
     int outputError = 0;       // errno of the first failed flush of standard output
     std::optional<VerdictClass> limitPreparedFor; // the class the time limit's text stands for
 
-    bool readFormula();  // false when the run ends there
-    bool readSolution(); // false when the answer holds nothing to evaluate
+    bool readFormula();      // false when the run ends there
+    bool normaliseFormula(); // false when the run ends there
+    bool readSolution();     // false when the answer holds nothing to evaluate
     void decide();
     void evaluate();
     void explain(int result);
@@ -70,10 +72,12 @@ class Run {
 
     // The time limit: what it prints should it be reached from now on, and its arming.
     Verdict limitReached(VerdictClass verdictClass) const;
+    Verdict limitReached(VerdictClass verdictClass, std::string line, unsigned seconds) const;
     Verdict witnessCutShort() const;
     void prepareTimeLimit(const Verdict& reached);
     void prepareLimitReached(VerdictClass verdictClass);
     void armTimeLimit(VerdictClass whenReached);
+    void armBudget(unsigned seconds); // an alarm of its own, shorter than the time limit
 
     void reach(Verifier::Moment moment) const;
     void publish(); // holds the limit; as text, writes what is not yet written of the verdict

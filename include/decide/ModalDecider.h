@@ -20,12 +20,13 @@
 // world built for them and shared by later edges; unsatisfiable ones with their failed part.
 class ModalDecider {
   public:
-    enum class Outcome { UNSATISFIABLE, SATISFIABLE, OUT_OF_TIME, TOO_MANY_WORLDS };
+    enum class Outcome { UNSATISFIABLE, SATISFIABLE, OUT_OF_TIME, TOO_MANY_WORLDS, OUT_OF_MEMORY };
 
     struct Limits {
         using Clock = std::chrono::steady_clock;
         Clock::time_point deadline = Clock::time_point::max();
         std::size_t mostWorlds = 1000000; // the search gives up once it has built as many
+        std::size_t mostBytes = 0; // or once it has taken as much memory (0: MemoryGauge's default)
     };
 
     explicit ModalDecider(const NnfFormula& formula);
@@ -35,6 +36,7 @@ class ModalDecider {
 
     Outcome decide(const Limits& limits);
     const DecidedModel& model() const { return found; } // after SATISFIABLE: world 0 is the root
+    std::size_t memoryBound() const; // in bytes, as the last decision had it
 
   private:
     using Label = std::vector<uint32_t>; // node numbers, sorted, without repetitions
@@ -46,11 +48,11 @@ class ModalDecider {
         std::vector<uint32_t> boxes;
         std::vector<uint32_t> diamonds;
     };
-    class Deadline;
+    class Guard;
     struct Level;
 
     const NnfFormula& formula;
-    std::unique_ptr<Deadline> deadline;
+    std::unique_ptr<Guard> guard;
     std::vector<std::unique_ptr<Level>> levels; // by distance from the root
     std::map<Label, uint32_t> satisfiedLabels;  // a label and the world built for it
     std::map<Label, Label> failedLabels;        // a label and its failed part

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+class BooleanOperation;
 class Term;
 
 // A formula in negation normal form in which equal subformulas are one node: conjunctions and
@@ -49,6 +50,7 @@ class NnfFormula {
 
     uint32_t intern(Node node);
     uint32_t convert(const Term* term, bool negate);
+    std::vector<uint32_t> operandsOf(const BooleanOperation* top, bool negate);
 };
 
 #endif

@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_UNSATCHECK_H
 #define MODALCHECK_UNSATCHECK_H
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -24,22 +25,36 @@ class UnsatCheck {
         std::string model;
     };
 
-    // The formula as the reader built it, taken before the normalisation passes rewrite it; the
-    // search gives up once it has built mostWorlds worlds.
-    explicit UnsatCheck(const Term* root, std::size_t mostWorlds = defaultMostWorlds);
+    struct Limits {
+        unsigned budgetSeconds = 60;   // for the whole check; 0: no budget
+        unsigned timeLimitSeconds = 0; // the run's, which the check ends ahead of; 0: none
+        std::size_t mostWorlds = defaultMostWorlds; // the search gives up past as many worlds
+        std::size_t mostBytes = 0; // or past as much memory taken (0: MemoryGauge's default)
+    };
 
-    // Decides within the budget, and stops in time for the run's time limit (0: no limit for
-    // either). A model found is first read back as an answer and evaluated on the normalised
-    // formula of Formula::instance; only a model that makes it true refutes the claim.
-    Decision run(unsigned budgetSeconds, unsigned timeLimitSeconds);
+    // Takes the formula as the reader built it, before the normalisation passes rewrite it.
+    // The budget's clock starts here, before the formula is converted.
+    UnsatCheck(const Term* root, const Limits& limits);
+
+    // Decides within the limits. A model found is first read back as an answer and evaluated on
+    // the normalised formula of Formula::instance; only a model that makes it true refutes the
+    // claim. Reading it back counts in the budget.
+    Decision run();
+
+    // The line of a check that ran out of its seconds.
+    static std::string outOfTimeLine(unsigned seconds);
 
     // Whether the answer, read as a solver's answer would be (p0 from its comment line), makes
     // the normalised formula of Formula::instance true at world 0.
     static bool verifies(const std::string& answer);
 
   private:
+    Limits limits;
+    unsigned seconds = 0; // the budget or the time limit, whichever ends the check first
+    std::chrono::steady_clock::time_point deadline;
     NnfFormula formula;
-    std::size_t mostWorlds;
+
+    bool outOfTime() const { return std::chrono::steady_clock::now() >= deadline; }
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "cli/JsonRenderer.h"
 #include "cli/TextRenderer.h"
 #include "cli/TimeLimit.h"
+#include "decide/UnsatCheck.h"
 #include "formula/FormulaDepth.h"
 #include "formula/NodeArena.h"
 #include "modal.h"
@@ -137,8 +138,8 @@ bool Run::outputWritten(int error) {
     return false;
 }
 
-// Reads, normalises and annotates the formula; when --check-unsat is given, the check is made
-// ready for a formula read whole, from the tree as the parser built it.
+// Reads the formula, and normalises and annotates it unless an answer that claims
+// unsatisfiability may need it as the parser built it.
 bool Run::readFormula() {
     phase = Phase::formula;
     const char* path = options.problemPath.c_str();
@@ -157,14 +158,16 @@ bool Run::readFormula() {
         return false;
     }
     problemDefective = parsed != 0;
-
-    Formula* formula = Formula::instance;
-    if (isTooDeep(formula->root)) {
+    if (isTooDeep(Formula::instance->root)) {
         end(VerdictClass::defectiveProblem, 3);
         return false;
     }
-    if (options.checkUnsat && !problemDefective && formula->root != nullptr)
-        unsatCheck.emplace(formula->root);
+    mayCheckUnsat = options.checkUnsat && !problemDefective && Formula::instance->root != nullptr;
+    return mayCheckUnsat || normaliseFormula();
+}
+
+bool Run::normaliseFormula() {
+    Formula* formula = Formula::instance;
     formula->simplify();
     if (isTooDeep(formula->root)) {
         end(VerdictClass::defectiveProblem, 3);
@@ -187,15 +190,19 @@ bool Run::readSolution() {
     if (options.strict)
         model.lineObserver = &strictCheck;
     model.lineObserver = explanation.observer(model.lineObserver);
-    model.reportsUnsatisfiable = !unsatCheck;
+    model.reportsUnsatisfiable = !mayCheckUnsat;
     model.nbReadingThreads = options.threads;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
     if (fromFile)
         close(fd);
-    if (!rejected)
+    if (!rejected && !mayCheckUnsat)
         return true;
-    if (model.outcome == Kripke::Outcome::unsatisfiable && unsatCheck) {
+    if (!rejected) {
+        phase = Phase::formula;
+        return normaliseFormula();
+    }
+    if (model.outcome == Kripke::Outcome::unsatisfiable && mayCheckUnsat) {
         decide();
         return false;
     }
@@ -207,12 +214,27 @@ bool Run::readSolution() {
     return false;
 }
 
-// The answer's claim that the formula is unsatisfiable, decided within the time limit.
+// The answer's claim that the formula is unsatisfiable, decided within its budget and the time
+// limit. The decider's view of the formula is taken before the normalisation passes, which the
+// check of a model found needs.
 void Run::decide() {
     phase = Phase::decision;
-    armTimeLimit(VerdictClass::unsatUndecided);
-    const unsigned timeLimit = environment.armTimeLimit ? options.timeLimitSeconds : 0;
-    UnsatCheck::Decision decision = unsatCheck->run(options.checkUnsatSeconds, timeLimit);
+    UnsatCheck::Limits limits;
+    limits.budgetSeconds = options.checkUnsatSeconds;
+    limits.timeLimitSeconds = environment.armTimeLimit ? options.timeLimitSeconds : 0;
+    const unsigned budget = limits.budgetSeconds;
+    const bool budgetFirst =
+        budget != 0 && (options.timeLimitSeconds == 0 || budget < options.timeLimitSeconds);
+    if (budgetFirst)
+        armBudget(budget);
+    else
+        armTimeLimit(VerdictClass::unsatUndecided);
+    UnsatCheck check(Formula::instance->root, limits);
+    if (!normaliseFormula())
+        return;
+    UnsatCheck::Decision decision = check.run();
+    if (budgetFirst)
+        TimeLimit::disarm(); // the verdict stands
     verdict.text = std::move(decision.line);
     verdict.model = std::move(decision.model);
     end(decision.verdictClass, 0);
@@ -286,13 +308,18 @@ std::string Run::outOfMemoryPlace() const {
 // The verdict that stands should the time limit be reached before the verdict is written: its
 // line, in the class given, the time being the time until the arming plus the limit.
 Verdict Run::limitReached(VerdictClass verdictClass) const {
+    return limitReached(verdictClass, limitLine, options.timeLimitSeconds);
+}
+
+// The same for an alarm of that many seconds which prints a line of its own.
+Verdict Run::limitReached(VerdictClass verdictClass, std::string line, unsigned seconds) const {
     Verdict reached;
     reached.verdictClass = verdictClass;
     reached.status = statusFor(verdictClass, 0);
-    reached.text = limitLine;
+    reached.text = std::move(line);
     reached.messages = verdict.messages;
     reached.counts = counts();
-    reached.seconds = armedAfter + options.timeLimitSeconds;
+    reached.seconds = armedAfter + seconds;
     return reached;
 }
 
@@ -328,6 +355,16 @@ void Run::armTimeLimit(VerdictClass whenReached) {
         prepareLimitReached(whenReached);
     if (environment.armTimeLimit)
         TimeLimit::arm(options.timeLimitSeconds);
+}
+
+// The budget of an unsatisfiability check, when shorter than the time limit, is an alarm of its
+// own: it stops a check that overruns it with the check's own line.
+void Run::armBudget(unsigned seconds) {
+    armedAfter = elapsed();
+    prepareTimeLimit(limitReached(VerdictClass::unsatUndecided, UnsatCheck::outOfTimeLine(seconds),
+                                  seconds));
+    if (environment.armTimeLimit)
+        TimeLimit::arm(seconds);
 }
 
 void Run::reach(Verifier::Moment moment) const {

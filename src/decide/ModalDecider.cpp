@@ -3,7 +3,10 @@
 #include <cadical.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+
+#include "decide/MemoryGauge.h"
 
 namespace {
 
@@ -26,10 +29,26 @@ int costOf(NnfFormula::Kind kind) {
 
 } // namespace
 
-class ModalDecider::Deadline : public CaDiCaL::Terminator {
+// Stops the search, in the SAT solver too, at the deadline or at the memory bound.
+class ModalDecider::Guard : public CaDiCaL::Terminator {
   public:
-    std::chrono::steady_clock::time_point at;
-    bool terminate() override { return std::chrono::steady_clock::now() >= at; }
+    void restart(std::chrono::steady_clock::time_point at, std::size_t mostBytes) {
+        deadline = at;
+        memory = MemoryGauge(mostBytes);
+    }
+    bool terminate() override { return reason().has_value(); }
+    std::size_t memoryBound() const { return memory.bound(); }
+    std::optional<Outcome> reason() {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Outcome::OUT_OF_TIME;
+        if (memory.exceeded())
+            return Outcome::OUT_OF_MEMORY;
+        return std::nullopt;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    MemoryGauge memory;
 };
 
 // The worlds at one distance from the root share a solver: their labels come from the same part
@@ -41,8 +60,7 @@ struct ModalDecider::Level {
     int nbVariables = 0;
 };
 
-ModalDecider::ModalDecider(const NnfFormula& formula)
-    : formula(formula), deadline(new Deadline) {
+ModalDecider::ModalDecider(const NnfFormula& formula) : formula(formula), guard(new Guard) {
     stamp.assign(formula.size(), 0);
 }
 
@@ -61,7 +79,7 @@ ModalDecider::Level& ModalDecider::levelAt(std::size_t distance) {
         CaDiCaL::Solver& solver = levels.back()->solver;
         solver.set("quiet", 1);
         solver.set("lucky", 0); // a pass over every variable at every call
-        solver.connect_terminator(deadline.get());
+        solver.connect_terminator(guard.get());
     }
     return *levels[distance];
 }
@@ -130,7 +148,7 @@ void ModalDecider::encode(Level& level, uint32_t top) {
 
 ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
     limits = given;
-    deadline->at = limits.deadline;
+    guard->restart(limits.deadline, limits.mostBytes);
     try {
         Label failedPart;
         uint32_t world = 0;
@@ -141,6 +159,10 @@ ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
     } catch (const Stop& stop) {
         return stop.outcome;
     }
+}
+
+std::size_t ModalDecider::memoryBound() const {
+    return guard->memoryBound();
 }
 
 bool ModalDecider::holds(Level& level, uint32_t node) {
@@ -257,7 +279,7 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t dista
             level.solver.assume(literal);
         const int result = level.solver.solve();
         if (result == 0)
-            throw Stop{Outcome::OUT_OF_TIME};
+            throw Stop{guard->reason().value_or(Outcome::OUT_OF_TIME)};
         if (result == 20) {
             failedPart.clear();
             for (std::size_t i = 0; i < label.size(); ++i)
@@ -290,8 +312,8 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t dista
         }
         if (!allReached)
             continue;
-        if (std::chrono::steady_clock::now() >= limits.deadline)
-            throw Stop{Outcome::OUT_OF_TIME};
+        if (std::optional<Outcome> stop = guard->reason())
+            throw Stop{*stop};
         if (built.size() >= limits.mostWorlds)
             throw Stop{Outcome::TOO_MANY_WORLDS};
         std::sort(here.successors.begin(), here.successors.end());

@@ -34,12 +34,36 @@ uint32_t NnfFormula::convert(const Term* term, bool negate) {
     }
     const auto* booleanNode = dynamic_cast<const BooleanOperation*>(term);
     assert(booleanNode != nullptr);
-    std::vector<uint32_t> operands;
-    operands.reserve(booleanNode->children.size());
-    for (const Term* child : booleanNode->children)
-        operands.push_back(convert(child, negative));
     const bool conjunction = (booleanNode->op == O_AND) != negative;
-    return junction(conjunction ? AND : OR, std::move(operands));
+    return junction(conjunction ? AND : OR, operandsOf(booleanNode, negative));
+}
+
+// The operands of a chain of junctions of one kind, such as a & (b & (c & d)), gathered
+// through the chain, so that no prefix of it becomes a node of its own.
+std::vector<uint32_t> NnfFormula::operandsOf(const BooleanOperation* top, bool negate) {
+    const bool conjunction = (top->op == O_AND) != negate;
+    std::vector<uint32_t> operands;
+    struct Pending {
+        const Term* term;
+        bool negate;
+    };
+    std::vector<Pending> pending;
+    const auto pushChildren = [&pending](const Term* node, bool negative) {
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+            pending.push_back({*child, negative});
+    };
+    pushChildren(top, negate);
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const bool negative = next.negate != next.term->negated;
+        const auto* inner = dynamic_cast<const BooleanOperation*>(next.term);
+        if (inner != nullptr && ((inner->op == O_AND) != negative) == conjunction)
+            pushChildren(inner, negative);
+        else
+            operands.push_back(convert(next.term, next.negate));
+    }
+    return operands;
 }
 
 uint32_t NnfFormula::intern(Node node) {

@@ -38,8 +38,38 @@ int descriptorOf(const std::string& text) {
 
 } // namespace
 
-UnsatCheck::UnsatCheck(const Term* root, std::size_t mostWorlds)
-    : formula(NnfFormula::fromTerm(root)), mostWorlds(mostWorlds) {}
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The seconds that end the check: its budget, or the run's time limit when that comes first.
+unsigned secondsOf(const UnsatCheck::Limits& limits) {
+    const unsigned budget = limits.budgetSeconds, timeLimit = limits.timeLimitSeconds;
+    if (timeLimit != 0 && (budget == 0 || timeLimit <= budget))
+        return timeLimit;
+    return budget;
+}
+
+Clock::time_point deadlineOf(const UnsatCheck::Limits& limits, Clock::time_point start) {
+    const unsigned seconds = secondsOf(limits);
+    if (seconds == 0)
+        return Clock::time_point::max();
+    const Clock::time_point end = start + std::chrono::seconds(seconds);
+    // ahead of the alarm, so that the undecided verdict is the one printed
+    if (seconds == limits.timeLimitSeconds)
+        return end - std::chrono::milliseconds(200);
+    return end;
+}
+
+} // namespace
+
+UnsatCheck::UnsatCheck(const Term* root, const Limits& limits)
+    : limits(limits), seconds(secondsOf(limits)), deadline(deadlineOf(limits, Clock::now())),
+      formula(NnfFormula::fromTerm(root)) {}
+
+std::string UnsatCheck::outOfTimeLine(unsigned seconds) {
+    return "UNKNOWN: UNSATISFIABLE claim not decided within " + std::to_string(seconds) + " s\n";
+}
 
 // The answer goes through the same reader and evaluation as a solver's answer would.
 bool UnsatCheck::verifies(const std::string& answer) {
@@ -55,38 +85,39 @@ bool UnsatCheck::verifies(const std::string& answer) {
     return Formula::instance->checkFormula(model) == CHECK_TRUE;
 }
 
-UnsatCheck::Decision UnsatCheck::run(unsigned budgetSeconds, unsigned timeLimitSeconds) {
-    ModalDecider::Limits limits;
-    limits.mostWorlds = mostWorlds;
-    const auto now = std::chrono::steady_clock::now();
-    unsigned seconds = budgetSeconds;
-    if (timeLimitSeconds != 0 && (budgetSeconds == 0 || timeLimitSeconds <= budgetSeconds)) {
-        seconds = timeLimitSeconds;
-        // ahead of the alarm, so that the undecided verdict is the one printed
-        limits.deadline = now + std::chrono::seconds(seconds) - std::chrono::milliseconds(200);
-    } else if (budgetSeconds != 0) {
-        limits.deadline = now + std::chrono::seconds(seconds);
-    }
+UnsatCheck::Decision UnsatCheck::run() {
+    ModalDecider::Limits search;
+    search.deadline = deadline;
+    search.mostWorlds = limits.mostWorlds;
+    search.mostBytes = limits.mostBytes;
     ModalDecider decider(formula);
-    switch (decider.decide(limits)) {
+    const ModalDecider::Outcome outcome = outOfTime() ? ModalDecider::Outcome::OUT_OF_TIME
+                                                      : decider.decide(search);
+    switch (outcome) {
     case ModalDecider::Outcome::UNSATISFIABLE:
         return Decision{VerdictClass::unsatConfirmed, "OK UNSATISFIABLE\n", ""};
     case ModalDecider::Outcome::OUT_OF_TIME:
-        return Decision{VerdictClass::unsatUndecided,
-                        "UNKNOWN: UNSATISFIABLE claim not decided within " +
-                            std::to_string(seconds) + " s\n",
-                        ""};
+        return Decision{VerdictClass::unsatUndecided, outOfTimeLine(seconds), ""};
     case ModalDecider::Outcome::TOO_MANY_WORLDS:
         return Decision{VerdictClass::unsatUndecided,
                         "UNKNOWN: UNSATISFIABLE claim not decided: the search reached " +
                             std::to_string(limits.mostWorlds) + " worlds\n",
+                        ""};
+    case ModalDecider::Outcome::OUT_OF_MEMORY:
+        return Decision{VerdictClass::unsatUndecided,
+                        "UNKNOWN: UNSATISFIABLE claim not decided: the search reached its "
+                        "memory bound of " +
+                            std::to_string(decider.memoryBound() >> 20) + " MiB\n",
                         ""};
     case ModalDecider::Outcome::SATISFIABLE:
         break;
     }
     const DecidedModel& model = decider.model();
     const std::string answer = ModelAnswer::text(model, formula.hasAtom(0));
-    if (!verifies(answer))
+    const bool verified = !outOfTime() && verifies(answer);
+    if (outOfTime())
+        return Decision{VerdictClass::unsatUndecided, outOfTimeLine(seconds), ""};
+    if (!verified)
         return Decision{VerdictClass::unsatUndecided,
                         "UNKNOWN: UNSATISFIABLE claim check aborted: the model found does not "
                         "verify (an internal error)\n",

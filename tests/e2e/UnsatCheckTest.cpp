@@ -1,34 +1,18 @@
 // --check-unsat: an answer's claim of unsatisfiability confirmed, refuted or left undecided.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "../Pigeonholes.h"
 #include "ProgramCase.h"
 
 namespace {
 
 const std::string claim = "s UNSATISFIABLE\n";
 const std::string unchecked = "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n";
-
-// Every pigeon of n + 1 in one of n holes, no two in the same: no model, and a long proof.
-std::string pigeonholes(int n) {
-    std::string text;
-    const auto atom = [](int pigeon, int hole) {
-        return "p" + std::to_string(pigeon * 100 + hole + 1);
-    };
-    for (int pigeon = 0; pigeon <= n; ++pigeon) {
-        text += text.empty() ? "(" : " & (";
-        for (int hole = 0; hole < n; ++hole)
-            text += (hole ? " | " : "") + atom(pigeon, hole);
-        text += ")";
-    }
-    for (int hole = 0; hole < n; ++hole)
-        for (int first = 0; first <= n; ++first)
-            for (int second = first + 1; second <= n; ++second)
-                text += " & (~" + atom(first, hole) + " | ~" + atom(second, hole) + ")";
-    return text;
-}
 
 struct CheckCase {
     std::string name;
@@ -111,8 +95,9 @@ TEST(UnsatCheckOption, TakesOnlyAWholeNumberOfSeconds) {
     EXPECT_EQ(result.status, 64);
 }
 
-// The benchmark formula whose model has 896082 worlds needs more than a gigabyte to decide.
-TEST(UnsatCheckOption, RunsOutOfMemoryWithAMessageOfItsOwn) {
+// The benchmark formula whose model has 896082 worlds needs more than a gigabyte to decide: under
+// a limit of 400 MB the check stops at its memory bound, half of the address space left.
+TEST(UnsatCheckOption, EndsUndecidedAtItsMemoryBound) {
     if (builtWithAddressSanitizer)
         GTEST_SKIP() << "the address sanitizer needs more address space than any such limit";
     if (!testWrapper().empty())
@@ -120,8 +105,66 @@ TEST(UnsatCheckOption, RunsOutOfMemoryWithAMessageOfItsOwn) {
     const std::string formula = sourcePath(
         "tests/data/benchmarks/formulas/p-qbf-cnfSSS-K4-C50-V16-D6.1.dfg.asc.intohylo");
     const std::size_t fourHundredMegabytes = 400000000;
-    expectOutcome(runProgram({"--check-unsat", formula}, text(claim), fourHundredMegabytes), "",
-                  "modalcheck: out of memory while deciding the formula\n", 4);
+    const std::regex boundLine("UNKNOWN: UNSATISFIABLE claim not decided: the search reached its "
+                               "memory bound of ([0-9]+) MiB\n");
+    for (const std::string& status : {std::string("--status"), std::string("--strict")}) {
+        const RunResult result =
+            runProgram({status, "--check-unsat", formula}, text(claim), fourHundredMegabytes);
+        std::smatch bound;
+        ASSERT_TRUE(std::regex_match(result.out, bound, boundLine)) << result.out;
+        EXPECT_GT(std::stoul(bound[1]), 100u);
+        EXPECT_LT(std::stoul(bound[1]), 200u);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, status == "--status" ? 21 : 0);
+    }
+}
+
+// A conjunction of 40,000 atoms, read without the parser's limit.
+std::string longConjunction() {
+    std::string text = "p1";
+    for (int atom = 2; atom <= 40000; ++atom)
+        text += " & p" + std::to_string(atom);
+    return text;
+}
+
+// The decider's view of the formula is built only for an answer that claims unsatisfiability:
+// with the option, a model answer takes the memory it takes without it.
+TEST(UnsatCheckOption, BuildsNothingForAnAnswerWithAModel) {
+    TemporaryFile problem(longConjunction(), ".mod");
+    const Stdin answer = text("s SATISFIABLE\nv 1 1\nv 1 0\n");
+    const RunResult without = runProgram({"--no-parser-limit", problem.path()}, answer);
+    const RunResult with =
+        runProgram({"--no-parser-limit", "--check-unsat", problem.path()}, answer);
+    EXPECT_EQ(with.out, without.out);
+    EXPECT_EQ(with.status, without.status);
+    EXPECT_LE(with.peakKilobytes, without.peakKilobytes + 1024);
+    // and the claim is decided in a normal form of a node per atom
+    const RunResult claimed =
+        runProgram({"--no-parser-limit", "--check-unsat", problem.path()}, text(claim));
+    EXPECT_EQ(claimed.out.rfind("ERROR: UNSATISFIABLE claim refuted by a model of 1 world\n", 0),
+              0u);
+    EXPECT_LE(claimed.peakKilobytes, without.peakKilobytes + 64 * 1024);
+}
+
+// The budget covers the reading of the formula into the decider's view: on the 2 MB benchmark
+// formula the check ends within its budget of 2 s of what the run takes without the option.
+TEST(UnsatCheckOption, KeepsItsBudgetForALargeFormula) {
+    const std::string formula =
+        sourcePath("tests/data/benchmarks/formulas/QS51_8_6.cnf_1.0_1_1.intohylo");
+    const auto timed = [&](const std::vector<std::string>& arguments, RunResult& result) {
+        const auto start = std::chrono::steady_clock::now();
+        result = runProgram(arguments, text(claim));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    RunResult plain, checked;
+    const double reading = timed({"--no-parser-limit", formula}, plain);
+    const double checking = timed({"--no-parser-limit", "--check-unsat=2", formula}, checked);
+    EXPECT_EQ(plain.out, unchecked);
+    EXPECT_TRUE(checked.out == "OK UNSATISFIABLE\n" ||
+                checked.out.rfind("ERROR: UNSATISFIABLE claim refuted", 0) == 0 ||
+                checked.out == "UNKNOWN: UNSATISFIABLE claim not decided within 2 s\n")
+        << checked.out;
+    EXPECT_LT(checking, 2 * reading + 2 + 3) << "the run took " << checking << " s";
 }
 
 } // namespace

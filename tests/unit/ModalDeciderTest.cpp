@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../Pigeonholes.h"
 #include "DeterministicRandom.h"
 #include "decide/ModalDecider.h"
 #include "decide/NnfFormula.h"
@@ -252,6 +253,13 @@ TEST_F(ModalDeciderTest, GivesUpBeyondItsLimits) {
     ModalDecider::Limits noTime;
     noTime.deadline = std::chrono::steady_clock::now();
     EXPECT_EQ(decideText("<r1> p1 & <r1> p2", noTime), Outcome::OUT_OF_TIME);
+}
+
+// Eleven pigeons in ten holes: the SAT solver's proof takes far more than a page of memory.
+TEST_F(ModalDeciderTest, GivesUpPastItsMemoryBound) {
+    ModalDecider::Limits onePage;
+    onePage.mostBytes = 1;
+    EXPECT_EQ(decideText("<r1> ( " + pigeonholes(10) + " )", onePage), Outcome::OUT_OF_MEMORY);
 }
 
 TEST_F(ModalDeciderTest, AgreesWithAPlainTableauOnRandomFormulas) {

@@ -71,6 +71,31 @@ TEST_F(NnfFormulaTest, EqualSubformulasAreOneNode) {
     EXPECT_EQ(formula.size(), nodes);
 }
 
+// A node per atom and one for the whole chain, however the chain is nested or negated: no
+// prefix or suffix of it is a node of its own.
+TEST_F(NnfFormulaTest, AChainOfJunctionsIsOneNode) {
+    const int operands = 1500; // as deep as the parser's stack holds by default
+    std::string rightNested, leftNested, negated;
+    for (int atom = 1; atom <= operands; ++atom) {
+        const std::string name = "p" + std::to_string(atom);
+        rightNested += (atom > 1 ? " & ( " : "") + name;
+        leftNested = atom > 1 ? "( " + leftNested + " | " + name + " )" : name;
+        negated += (atom > 1 ? " & ~ ~ ( " : "") + name;
+    }
+    rightNested += std::string(operands - 1, ')');
+    negated += std::string(operands - 1, ')');
+    const std::string prefix = "and(p1 p2 p3 ";
+    EXPECT_EQ(converted(rightNested).substr(0, prefix.size()), prefix);
+    EXPECT_EQ(formula.size(), std::size_t(operands) + 1);
+    EXPECT_EQ(converted(leftNested).substr(0, 12), "or(p1 p2 p3 ");
+    EXPECT_EQ(formula.size(), std::size_t(operands) + 1);
+    // ~ ( p1 & ~ ~ ( p2 & ... ) ): the negations turn it into one disjunction
+    EXPECT_EQ(converted("~ ( " + negated + " )").substr(0, 15), "or(-p1 -p2 -p3 ");
+    EXPECT_EQ(formula.size(), std::size_t(operands) + 1);
+    // a junction of the other kind in between is a node of its own
+    EXPECT_EQ(converted("p1 & ( p2 | ( p3 & p4 ) ) & p5"), "and(p1 or(p2 and(p3 p4)) p5)");
+}
+
 TEST_F(NnfFormulaTest, KnowsItsAtoms) {
     converted("p0 & <r1> p7 & p2147483647");
     EXPECT_TRUE(formula.hasAtom(0));

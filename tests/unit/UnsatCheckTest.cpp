@@ -17,11 +17,14 @@ class UnsatCheckTest : public ParsedFormulaTest {
     std::string check(const std::string& decided, const std::string& evaluated,
                       VerdictClass& verdict,
                       std::size_t mostWorlds = UnsatCheck::defaultMostWorlds) {
-        UnsatCheck unsatCheck(parseFormula(decided), mostWorlds);
+        UnsatCheck::Limits limits;
+        limits.budgetSeconds = 10;
+        limits.mostWorlds = mostWorlds;
+        UnsatCheck unsatCheck(parseFormula(decided), limits);
         parseFormula(evaluated);
         Formula::instance->simplify();
         testing::internal::CaptureStdout();
-        const UnsatCheck::Decision decision = unsatCheck.run(10, 0);
+        const UnsatCheck::Decision decision = unsatCheck.run();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         verdict = decision.verdictClass;
         return decision.line + decision.model;
