@@ -25,6 +25,8 @@ const char* nameOf(ModalDecider::Outcome outcome) {
         return "out-of-time";
     case ModalDecider::Outcome::TOO_MANY_WORLDS:
         return "too-many-worlds";
+    case ModalDecider::Outcome::OUT_OF_MEMORY:
+        return "out-of-memory";
     }
     return "?";
 }

@@ -1,7 +1,7 @@
 // Writes the benchmark workloads: a problem file and a solution for each.
 //   generate WORKLOAD DIRECTORY [SIZE]
 // WORKLOAD is one of: worlds, layered, nodes, implications, literals, and the answer shapes
-// short, sparse, shuffled, edges, mixed. SIZE sets the number of layers and nested boxes
+// short, sparse, shuffled, edges, mixed, clusters. SIZE sets the number of layers and nested boxes
 // (layered, 12 by default), the depth of the balanced formula (nodes, 19), the number of
 // implications (implications, 10^6) or of literals (literals, 10^6).
 #include <algorithm>
@@ -245,17 +245,39 @@ void shuffled(const std::string& directory) {
     treeEdges(solution, nbWorlds, 10);
 }
 
-// 10^4 worlds of 20 literals, then 10^7 edges between random worlds.
-void edges(const std::string& directory) {
-    const long nbWorlds = 10000, nbVariables = 20, nbEdges = 10000000;
-    Output solution(directory + "/edges.sol");
-    beginShape(solution, directory + "/edges.mod", nbVariables, nbWorlds);
-    std::mt19937 random(6);
+// The header and 10^4 worlds of 20 literals, for the shapes that differ in their edges.
+void twentyLiteralWorlds(Output& solution, const std::string& problem, long nbWorlds,
+                         std::mt19937& random) {
+    const long nbVariables = 20;
+    beginShape(solution, problem, nbVariables, nbWorlds);
     std::vector<long> variables = firstVariables(nbVariables);
     for (long w = 0; w < nbWorlds; ++w)
         valuationLine(solution, variables, random);
+}
+
+// 10^4 worlds of 20 literals, then 10^7 edges between random worlds.
+void edges(const std::string& directory) {
+    const long nbWorlds = 10000, nbEdges = 10000000;
+    Output solution(directory + "/edges.sol");
+    std::mt19937 random(6);
+    twentyLiteralWorlds(solution, directory + "/edges.mod", nbWorlds, random);
     for (long e = 0; e < nbEdges; ++e)
         edgeLine(solution, long(random() % nbWorlds), long(random() % nbWorlds));
+}
+
+// 10^4 worlds of 20 literals in 10 clusters of 1000 worlds, every world of a cluster an edge to
+// every world of it: 10^7 edges in an equivalence relation, which every frame check passes
+// through to its end.
+void clusters(const std::string& directory) {
+    const long nbWorlds = 10000, clusterSize = 1000;
+    Output solution(directory + "/clusters.sol");
+    std::mt19937 random(8);
+    twentyLiteralWorlds(solution, directory + "/clusters.mod", nbWorlds, random);
+    for (long from = 0; from < nbWorlds; ++from) {
+        const long first = from - from % clusterSize;
+        for (long to = first; to < first + clusterSize; ++to)
+            edgeLine(solution, from, to);
+    }
 }
 
 // 10^6 worlds as real answers have them: 0 to 40 literals in order with gaps, a few lines
@@ -314,6 +336,8 @@ int main(int argc, char** argv) {
         edges(directory);
     else if (workload == "mixed")
         mixed(directory);
+    else if (workload == "clusters")
+        clusters(directory);
     else {
         std::fprintf(stderr, "unknown workload %s\n", workload.c_str());
         return 2;
