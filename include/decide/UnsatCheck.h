@@ -7,6 +7,7 @@
 
 #include "decide/NnfFormula.h"
 #include "cli/VerdictClass.h"
+#include "logic/Logic.h"
 
 class Term;
 
@@ -30,23 +31,25 @@ class UnsatCheck {
         unsigned timeLimitSeconds = 0; // the run's, which the check ends ahead of; 0: none
         std::size_t mostWorlds = defaultMostWorlds; // the search gives up past as many worlds
         std::size_t mostBytes = 0; // or past as much memory taken (0: MemoryGauge's default)
+        Logic logic = Logic::K;    // the logic the formula is decided in
     };
 
     // Takes the formula as the reader built it, before the normalisation passes rewrite it.
     // The budget's clock starts here, before the formula is converted.
     UnsatCheck(const Term* root, const Limits& limits);
 
-    // Decides within the limits. A model found is first read back as an answer and evaluated on
-    // the normalised formula of Formula::instance; only a model that makes it true refutes the
-    // claim. Reading it back counts in the budget.
+    // Decides within the limits. A model found is first read back as an answer, its relation
+    // checked against the logic's frame conditions and the normalised formula of
+    // Formula::instance evaluated on it; only a model that meets them and makes the formula true
+    // refutes the claim. Reading it back counts in the budget.
     Decision run();
 
     // The line of a check that ran out of its seconds.
     static std::string outOfTimeLine(unsigned seconds);
 
-    // Whether the answer, read as a solver's answer would be (p0 from its comment line), makes
-    // the normalised formula of Formula::instance true at world 0.
-    static bool verifies(const std::string& answer);
+    // Whether the answer, read as a solver's answer would be (p0 from its comment line), is a
+    // model of the logic that makes the normalised formula of Formula::instance true at world 0.
+    static bool verifies(const std::string& answer, Logic logic = Logic::K);
 
   private:
     Limits limits;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "decide/MemoryGauge.h"
+#include "decide/SearchGuard.h"
 
 namespace {
 
@@ -29,28 +29,6 @@ int costOf(NnfFormula::Kind kind) {
 
 } // namespace
 
-// Stops the search, in the SAT solver too, at the deadline or at the memory bound.
-class ModalDecider::Guard : public CaDiCaL::Terminator {
-  public:
-    void restart(std::chrono::steady_clock::time_point at, std::size_t mostBytes) {
-        deadline = at;
-        memory = MemoryGauge(mostBytes);
-    }
-    bool terminate() override { return reason().has_value(); }
-    std::size_t memoryBound() const { return memory.bound(); }
-    std::optional<Outcome> reason() {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return Outcome::OUT_OF_TIME;
-        if (memory.exceeded())
-            return Outcome::OUT_OF_MEMORY;
-        return std::nullopt;
-    }
-
-  private:
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-    MemoryGauge memory;
-};
-
 // The worlds at one distance from the root share a solver: their labels come from the same part
 // of the formula, and a clause learnt for one of them serves the others.
 struct ModalDecider::Level {
@@ -60,7 +38,16 @@ struct ModalDecider::Level {
     int nbVariables = 0;
 };
 
-ModalDecider::ModalDecider(const NnfFormula& formula) : formula(formula), guard(new Guard) {
+bool ModalDecider::decides(Logic logic) {
+    return logic == Logic::K || logic == Logic::KD || logic == Logic::KT || logic == Logic::K4 ||
+           logic == Logic::S4;
+}
+
+ModalDecider::ModalDecider(const NnfFormula& formula, Logic logic)
+    : formula(formula), guard(new SearchGuard) {
+    rules.serial = logic == Logic::KD;
+    rules.reflexive = logic == Logic::KT || logic == Logic::S4;
+    rules.transitive = logic == Logic::K4 || logic == Logic::S4;
     stamp.assign(formula.size(), 0);
 }
 
@@ -114,7 +101,8 @@ void ModalDecider::encode(Level& level, uint32_t top) {
         level.literalOf[id] = ++level.nbVariables;
         level.solver.phase(-level.nbVariables); // a node made true for nothing only adds work
         fresh.push_back(id);
-        if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR)
+        if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR ||
+            (node.kind == NnfFormula::BOX && rules.reflexive))
             pending.insert(pending.end(), node.children.begin(), node.children.end());
     }
     CaDiCaL::Solver& solver = level.solver;
@@ -140,6 +128,13 @@ void ModalDecider::encode(Level& level, uint32_t top) {
                 solver.add(level.literalOf[child]);
             solver.add(0);
             break;
+        case NnfFormula::BOX:
+            if (rules.reflexive) { // the world is its own successor
+                solver.add(-self);
+                solver.add(level.literalOf[node.children[0]]);
+                solver.add(0);
+            }
+            break;
         default:
             break;
         }
@@ -148,13 +143,14 @@ void ModalDecider::encode(Level& level, uint32_t top) {
 
 ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
     limits = given;
-    guard->restart(limits.deadline, limits.mostBytes);
+    guard->restart(limits);
+    openLabels.clear();
     try {
         Label failedPart;
-        uint32_t world = 0;
-        if (satisfy(Label{formula.root}, 0, failedPart, world) == Search::FAILED)
+        Reached reached;
+        if (satisfy(Label{formula.root}, 0, failedPart, reached) == Search::FAILED)
             return Outcome::UNSATISFIABLE;
-        keepFrom(world);
+        keepFrom(reached.world);
         return Outcome::SATISFIABLE;
     } catch (const Stop& stop) {
         return stop.outcome;
@@ -163,6 +159,14 @@ ModalDecider::Outcome ModalDecider::decide(const Limits& given) {
 
 std::size_t ModalDecider::memoryBound() const {
     return guard->memoryBound();
+}
+
+// A diamond met at its own world, where the world is its own successor and holds the operand.
+bool ModalDecider::metHere(Level& level, uint32_t diamond) {
+    if (!rules.reflexive)
+        return false;
+    auto operand = level.literalOf.find(formula.node(diamond).children[0]);
+    return operand != level.literalOf.end() && level.solver.val(operand->second) > 0;
 }
 
 bool ModalDecider::holds(Level& level, uint32_t node) {
@@ -212,9 +216,14 @@ ModalDecider::Requirements ModalDecider::justify(Level& level, const Label& labe
         }
         case NnfFormula::BOX:
             needed.boxes.push_back(id);
+            if (rules.reflexive)
+                pending.push_back(node.children[0]);
             break;
         case NnfFormula::DIAMOND:
-            needed.diamonds.push_back(id);
+            if (metHere(level, id))
+                pending.push_back(node.children[0]);
+            else
+                needed.diamonds.push_back(id);
             break;
         default:
             break;
@@ -228,7 +237,9 @@ std::vector<DecidedModel::Value> ModalDecider::valuesFor(Level& level, const Lab
     std::vector<DecidedModel::Value> values;
     walkFrom(label, [&](uint32_t id, const NnfFormula::Node& node,
                         std::vector<uint32_t>& pending) {
-        if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR)
+        if (node.kind == NnfFormula::AND || node.kind == NnfFormula::OR ||
+            (node.kind == NnfFormula::BOX && rules.reflexive) ||
+            (node.kind == NnfFormula::DIAMOND && metHere(level, id)))
             pending.insert(pending.end(), node.children.begin(), node.children.end());
         else if (node.kind == NnfFormula::LITERAL)
             values.push_back({node.atom, holds(level, id) == node.positive});
@@ -244,25 +255,52 @@ std::vector<DecidedModel::Value> ModalDecider::valuesFor(Level& level, const Lab
     return values;
 }
 
-// At any world, the diamond and the boxes whose operands make up the failed part cannot all
-// hold: a successor would have to satisfy that part.
+// At any world, the diamond and the boxes whose operands (or, where boxes pass on, the boxes
+// themselves) make up the failed part cannot all hold: a successor would have to satisfy that
+// part. Without a diamond, the successor every world has in KD.
 void ModalDecider::learn(Level& level, uint32_t diamond, const std::vector<uint32_t>& boxes,
                          const Label& failedPart) {
     CaDiCaL::Solver& solver = level.solver;
-    solver.add(-level.literalOf.at(diamond));
+    const auto failed = [&failedPart](uint32_t node) {
+        return std::binary_search(failedPart.begin(), failedPart.end(), node);
+    };
+    if (diamond != noDiamond)
+        solver.add(-level.literalOf.at(diamond));
     for (uint32_t box : boxes)
-        if (std::binary_search(failedPart.begin(), failedPart.end(),
-                               formula.node(box).children[0]))
+        if (failed(formula.node(box).children[0]) || (rules.transitive && failed(box)))
             solver.add(-level.literalOf.at(box));
     solver.add(0);
 }
 
-// Recursion goes one level per modal depth of the formula, which the caller's stack must hold.
+// What every successor's label holds: the boxes' operands, and the boxes where they pass on (in
+// S4 the operands follow from the boxes at the successor itself).
+ModalDecider::Label ModalDecider::successorBase(const Requirements& needed) const {
+    Label base;
+    for (uint32_t box : needed.boxes) {
+        if (!(rules.transitive && rules.reflexive))
+            base.push_back(formula.node(box).children[0]);
+        if (rules.transitive)
+            base.push_back(box);
+    }
+    return base;
+}
+
+uint32_t ModalDecider::idle() {
+    if (idleWorld == unconditional) {
+        idleWorld = uint32_t(built.size());
+        built.push_back(DecidedModel::World{{}, {idleWorld}});
+    }
+    return idleWorld;
+}
+
+// Recursion goes one level per world on the way from the root, which the caller's stack must
+// hold: the modal depth of the formula, or in K4 and S4 the labels met before a loop.
 ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t distance,
-                                           Label& failedPart, uint32_t& world) {
+                                           Label& failedPart, Reached& reached) {
+    reached.dependsOn = unconditional;
     auto known = satisfiedLabels.find(label);
     if (known != satisfiedLabels.end()) {
-        world = known->second;
+        reached.world = known->second;
         return Search::SATISFIED;
     }
     auto failed = failedLabels.find(label);
@@ -270,6 +308,30 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t dista
         failedPart = failed->second;
         return Search::FAILED;
     }
+    if (label.empty() && rules.serial) {
+        reached.world = idle();
+        return Search::SATISFIED;
+    }
+    if (!rules.transitive)
+        return solve(label, distance, failedPart, reached);
+    auto open = openLabels.find(label);
+    if (open != openLabels.end()) { // an edge back: the world satisfies the label once solved
+        reached = Reached{open->second.world, open->second.depth};
+        return Search::SATISFIED;
+    }
+    // the world's number is known before it is built, for the edges back to it
+    const uint32_t depth = uint32_t(openLabels.size());
+    openLabels.emplace(label, Open{depth, uint32_t(built.size())});
+    built.emplace_back();
+    const Search search = solve(label, distance, failedPart, reached);
+    openLabels.erase(label);
+    return search;
+}
+
+// The label solved at a world: an assignment of the SAT solver, then a successor for each of the
+// diamonds it needs, again until all have one or the label has no assignment left.
+ModalDecider::Search ModalDecider::solve(const Label& label, std::size_t distance,
+                                         Label& failedPart, Reached& reached) {
     Level& level = levelAt(distance);
     std::vector<int> assumptions;
     for (uint32_t id : label)
@@ -291,23 +353,27 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t dista
         Requirements needed = justify(level, label);
         DecidedModel::World here;
         here.values = valuesFor(level, label);
-        std::vector<uint32_t> boxOperands;
-        for (uint32_t box : needed.boxes)
-            boxOperands.push_back(formula.node(box).children[0]);
+        const Label base = successorBase(needed);
+        std::vector<uint32_t> diamonds = needed.diamonds;
+        if (rules.serial && diamonds.empty())
+            diamonds.push_back(noDiamond);
+        uint32_t dependsOn = unconditional;
         bool allReached = true;
-        for (uint32_t diamond : needed.diamonds) {
-            Label successor = boxOperands;
-            successor.push_back(formula.node(diamond).children[0]);
+        for (uint32_t diamond : diamonds) {
+            Label successor = base;
+            if (diamond != noDiamond)
+                successor.push_back(formula.node(diamond).children[0]);
             std::sort(successor.begin(), successor.end());
             successor.erase(std::unique(successor.begin(), successor.end()), successor.end());
             Label failedBelow;
-            uint32_t reached = 0;
+            Reached below;
             // every diamond is tried, so that one round learns all that this choice teaches
-            if (satisfy(successor, distance + 1, failedBelow, reached) == Search::FAILED) {
+            if (satisfy(successor, distance + 1, failedBelow, below) == Search::FAILED) {
                 learn(level, diamond, needed.boxes, failedBelow);
                 allReached = false;
             } else {
-                here.successors.push_back(reached);
+                here.successors.push_back(below.world);
+                dependsOn = std::min(dependsOn, below.dependsOn);
             }
         }
         if (!allReached)
@@ -319,9 +385,19 @@ ModalDecider::Search ModalDecider::satisfy(const Label& label, std::size_t dista
         std::sort(here.successors.begin(), here.successors.end());
         here.successors.erase(std::unique(here.successors.begin(), here.successors.end()),
                               here.successors.end());
-        world = uint32_t(built.size());
-        built.push_back(std::move(here));
-        satisfiedLabels.emplace(label, world);
+        if (rules.transitive) {
+            // a world that leads back only to its own label depends on nothing still open
+            const Open& open = openLabels.at(label);
+            reached.world = open.world;
+            reached.dependsOn = dependsOn < open.depth ? dependsOn : unconditional;
+            built[open.world] = std::move(here);
+        } else {
+            reached.world = uint32_t(built.size());
+            built.push_back(std::move(here));
+        }
+        // a world that leads back to an open label stands only while that label is solved
+        if (reached.dependsOn == unconditional)
+            satisfiedLabels.emplace(label, reached.world);
         return Search::SATISFIED;
     }
 }
@@ -345,6 +421,7 @@ void ModalDecider::keepFrom(uint32_t rootWorld) {
         found.worlds.push_back(std::move(world));
     }
     built.clear();
+    idleWorld = unconditional;
     satisfiedLabels.clear();
     failedLabels.clear();
 }

@@ -9,9 +9,10 @@
 
 #include "Formula.h"
 #include "Kripke.h"
-#include "decide/ModalDecider.h"
+#include "decide/LogicDecider.h"
 #include "decide/ModelAnswer.h"
 #include "Term.h"
+#include "logic/FrameCheck.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::string UnsatCheck::outOfTimeLine(unsigned seconds) {
 }
 
 // The answer goes through the same reader and evaluation as a solver's answer would.
-bool UnsatCheck::verifies(const std::string& answer) {
+bool UnsatCheck::verifies(const std::string& answer, Logic logic) {
     const int fd = descriptorOf(answer);
     if (fd < 0)
         return false;
@@ -82,39 +83,41 @@ bool UnsatCheck::verifies(const std::string& answer) {
     if (rejected)
         return false;
     model.variableZero = ModelAnswer::readVariableZero(answer);
+    if (logic != Logic::K && FrameCheck::firstViolation(Relation(model), conditionsOf(logic)))
+        return false;
     return Formula::instance->checkFormula(model) == CHECK_TRUE;
 }
 
 UnsatCheck::Decision UnsatCheck::run() {
-    ModalDecider::Limits search;
+    LogicDecider::Limits search;
     search.deadline = deadline;
     search.mostWorlds = limits.mostWorlds;
     search.mostBytes = limits.mostBytes;
-    ModalDecider decider(formula);
-    const ModalDecider::Outcome outcome = outOfTime() ? ModalDecider::Outcome::OUT_OF_TIME
-                                                      : decider.decide(search);
+    LogicDecider decider(formula, limits.logic);
+    const LogicDecider::Outcome outcome =
+        outOfTime() ? LogicDecider::Outcome::OUT_OF_TIME : decider.decide(search);
     switch (outcome) {
-    case ModalDecider::Outcome::UNSATISFIABLE:
+    case LogicDecider::Outcome::UNSATISFIABLE:
         return Decision{VerdictClass::unsatConfirmed, "OK UNSATISFIABLE\n", ""};
-    case ModalDecider::Outcome::OUT_OF_TIME:
+    case LogicDecider::Outcome::OUT_OF_TIME:
         return Decision{VerdictClass::unsatUndecided, outOfTimeLine(seconds), ""};
-    case ModalDecider::Outcome::TOO_MANY_WORLDS:
+    case LogicDecider::Outcome::TOO_MANY_WORLDS:
         return Decision{VerdictClass::unsatUndecided,
                         "UNKNOWN: UNSATISFIABLE claim not decided: the search reached " +
-                            std::to_string(limits.mostWorlds) + " worlds\n",
+                            std::to_string(decider.mostWorlds()) + " worlds\n",
                         ""};
-    case ModalDecider::Outcome::OUT_OF_MEMORY:
+    case LogicDecider::Outcome::OUT_OF_MEMORY:
         return Decision{VerdictClass::unsatUndecided,
                         "UNKNOWN: UNSATISFIABLE claim not decided: the search reached its "
                         "memory bound of " +
                             std::to_string(decider.memoryBound() >> 20) + " MiB\n",
                         ""};
-    case ModalDecider::Outcome::SATISFIABLE:
+    case LogicDecider::Outcome::SATISFIABLE:
         break;
     }
     const DecidedModel& model = decider.model();
     const std::string answer = ModelAnswer::text(model, formula.hasAtom(0));
-    const bool verified = !outOfTime() && verifies(answer);
+    const bool verified = !outOfTime() && verifies(answer, limits.logic);
     if (outOfTime())
         return Decision{VerdictClass::unsatUndecided, outOfTimeLine(seconds), ""};
     if (!verified)

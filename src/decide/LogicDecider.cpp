@@ -1,0 +1,58 @@
+#include "decide/LogicDecider.h"
+
+#include <algorithm>
+
+#include "decide/ModalDecider.h"
+#include "decide/WorldEncoding.h"
+#include "logic/Closure.h"
+
+LogicDecider::LogicDecider(const NnfFormula& formula, Logic logic) : logic(logic) {
+    if (WorldEncoding::decides(logic))
+        encoding.reset(new WorldEncoding(formula, logic));
+    else
+        labels.reset(new ModalDecider(formula, logic));
+}
+
+LogicDecider::~LogicDecider() = default;
+
+std::size_t LogicDecider::memoryBound() const {
+    return labels ? labels->memoryBound() : encoding->memoryBound();
+}
+
+LogicDecider::Outcome LogicDecider::decide(Limits limits) {
+    const bool transitive = conditionsOf(logic).transitive;
+    if (labels && transitive)
+        limits.mostWorlds = std::min<std::size_t>(limits.mostWorlds, Closure::mostWorlds);
+    worldLimit = limits.mostWorlds;
+    const Outcome outcome = labels ? labels->decide(limits) : encoding->decide(limits);
+    if (outcome == Outcome::SATISFIABLE && !close(labels ? labels->model() : encoding->model()))
+        return Outcome::TOO_MANY_WORLDS;
+    return outcome;
+}
+
+bool LogicDecider::close(const DecidedModel& model) {
+    found = model;
+    const FrameConditions conditions = conditionsOf(logic);
+    if (!labels || (!conditions.reflexive && !conditions.transitive))
+        return true;
+    if (!conditions.transitive) { // each world its own successor
+        for (uint32_t world = 0; world < found.worlds.size(); ++world) {
+            std::vector<uint32_t>& successors = found.worlds[world].successors;
+            successors.insert(std::lower_bound(successors.begin(), successors.end(), world),
+                              world);
+            successors.erase(std::unique(successors.begin(), successors.end()),
+                             successors.end());
+        }
+        return true;
+    }
+    std::vector<std::vector<uint32_t>> lists;
+    for (const DecidedModel::World& world : model.worlds)
+        lists.push_back(world.successors);
+    std::optional<std::vector<std::vector<uint32_t>>> closed =
+        Closure::of(Relation(lists), conditions);
+    if (!closed)
+        return false;
+    for (uint32_t world = 0; world < found.worlds.size(); ++world)
+        found.worlds[world].successors = std::move((*closed)[world]);
+    return true;
+}
