@@ -28,7 +28,7 @@ class LogicDecider {
     LogicDecider& operator=(const LogicDecider&) = delete;
 
     Outcome decide(Limits limits);
-    const DecidedModel& model() const { return found; } // after SATISFIABLE: world 0 is the root
+    const DecidedModel& model() const { return *found; } // after SATISFIABLE: world 0 is the root
     std::size_t memoryBound() const;
     std::size_t mostWorlds() const { return worldLimit; } // as the last decision had it
 
@@ -36,7 +36,8 @@ class LogicDecider {
     Logic logic;
     std::unique_ptr<ModalDecider> labels;
     std::unique_ptr<WorldEncoding> encoding;
-    DecidedModel found;
+    DecidedModel closed;               // the search's model with its relation closed
+    const DecidedModel* found = &closed; // that, or the search's own where nothing is closed
     std::size_t worldLimit = 0;
 
     bool close(const DecidedModel& model); // false when the model is too large to close

@@ -31,13 +31,15 @@ LogicDecider::Outcome LogicDecider::decide(Limits limits) {
 }
 
 bool LogicDecider::close(const DecidedModel& model) {
-    found = model;
     const FrameConditions conditions = conditionsOf(logic);
+    found = &model;
     if (!labels || (!conditions.reflexive && !conditions.transitive))
         return true;
+    closed = model;
+    found = &closed;
     if (!conditions.transitive) { // each world its own successor
-        for (uint32_t world = 0; world < found.worlds.size(); ++world) {
-            std::vector<uint32_t>& successors = found.worlds[world].successors;
+        for (uint32_t world = 0; world < closed.worlds.size(); ++world) {
+            std::vector<uint32_t>& successors = closed.worlds[world].successors;
             successors.insert(std::lower_bound(successors.begin(), successors.end(), world),
                               world);
             successors.erase(std::unique(successors.begin(), successors.end()),
@@ -48,11 +50,11 @@ bool LogicDecider::close(const DecidedModel& model) {
     std::vector<std::vector<uint32_t>> lists;
     for (const DecidedModel::World& world : model.worlds)
         lists.push_back(world.successors);
-    std::optional<std::vector<std::vector<uint32_t>>> closed =
+    std::optional<std::vector<std::vector<uint32_t>>> closure =
         Closure::of(Relation(lists), conditions);
-    if (!closed)
+    if (!closure)
         return false;
-    for (uint32_t world = 0; world < found.worlds.size(); ++world)
-        found.worlds[world].successors = std::move((*closed)[world]);
+    for (uint32_t world = 0; world < closed.worlds.size(); ++world)
+        closed.worlds[world].successors = std::move((*closure)[world]);
     return true;
 }

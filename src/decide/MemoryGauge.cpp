@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -39,6 +38,11 @@ MemoryGauge::Figures MemoryGauge::read() {
     return figures;
 }
 
+bool MemoryGauge::spaceLimited() {
+    struct rlimit limit;
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 std::size_t MemoryGauge::defaultBound() {
     struct rlimit limit;
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
@@ -51,21 +55,18 @@ std::size_t MemoryGauge::defaultBound() {
 }
 
 MemoryGauge::MemoryGauge(std::size_t mostBytes)
-    : most(mostBytes != 0 ? mostBytes : defaultBound()), start(read()),
+    : most(mostBytes != 0 ? mostBytes : defaultBound()), bySpace(spaceLimited()), start(read()),
       nextReading(std::chrono::steady_clock::now() + readingInterval) {}
 
-bool MemoryGauge::exceeded() {
+bool MemoryGauge::exceeded(std::chrono::steady_clock::time_point now) {
     if (passed)
         return true;
-    const auto now = std::chrono::steady_clock::now();
     if (now < nextReading)
         return false;
     nextReading = now + readingInterval;
     const Figures figures = read();
-    const std::size_t grownSpace =
-        figures.addressSpace > start.addressSpace ? figures.addressSpace - start.addressSpace : 0;
-    const std::size_t grownResident =
-        figures.resident > start.resident ? figures.resident - start.resident : 0;
-    passed = std::max(grownSpace, grownResident) > most;
+    const std::size_t current = bySpace ? figures.addressSpace : figures.resident;
+    const std::size_t then = bySpace ? start.addressSpace : start.resident;
+    passed = current > then && current - then > most;
     return passed;
 }

@@ -354,7 +354,7 @@ ModalDecider::Search ModalDecider::solve(const Label& label, std::size_t distanc
         DecidedModel::World here;
         here.values = valuesFor(level, label);
         const Label base = successorBase(needed);
-        std::vector<uint32_t> diamonds = needed.diamonds;
+        std::vector<uint32_t>& diamonds = needed.diamonds;
         if (rules.serial && diamonds.empty())
             diamonds.push_back(noDiamond);
         uint32_t dependsOn = unconditional;

@@ -6,9 +6,10 @@ void SearchGuard::restart(const Decision::Limits& limits) {
 }
 
 std::optional<Decision::Outcome> SearchGuard::reason() {
-    if (std::chrono::steady_clock::now() >= deadline)
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline)
         return Decision::Outcome::OUT_OF_TIME;
-    if (memory.exceeded())
+    if (memory.exceeded(now))
         return Decision::Outcome::OUT_OF_MEMORY;
     return std::nullopt;
 }

@@ -5,7 +5,7 @@ namespace {
 // A row of bits per world; every operation tells whether it added an edge.
 class BitRows {
   public:
-    explicit BitRows(uint32_t n) : n(n), words((std::size_t(n) + 63) / 64), bits(n * words, 0) {}
+    explicit BitRows(uint32_t n) : words((std::size_t(n) + 63) / 64), bits(n * words, 0) {}
 
     bool has(uint32_t from, uint32_t to) const {
         return (row(from)[to / 64] >> (to % 64)) & 1;
@@ -42,7 +42,6 @@ class BitRows {
     }
 
   private:
-    uint32_t n;
     std::size_t words;
     std::vector<uint64_t> bits;
 

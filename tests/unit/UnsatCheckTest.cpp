@@ -16,10 +16,12 @@ class UnsatCheckTest : public ParsedFormulaTest {
     // line followed by its model; it prints nothing.
     std::string check(const std::string& decided, const std::string& evaluated,
                       VerdictClass& verdict,
-                      std::size_t mostWorlds = UnsatCheck::defaultMostWorlds) {
+                      std::size_t mostWorlds = UnsatCheck::defaultMostWorlds,
+                      Logic logic = Logic::K) {
         UnsatCheck::Limits limits;
         limits.budgetSeconds = 10;
         limits.mostWorlds = mostWorlds;
+        limits.logic = logic;
         UnsatCheck unsatCheck(parseFormula(decided), limits);
         parseFormula(evaluated);
         Formula::instance->simplify();
@@ -62,6 +64,34 @@ TEST_F(UnsatCheckTest, GivesAModelOnlyWhenTheEvaluationConfirmsIt) {
         EXPECT_EQ(check(c.decided, c.evaluated, verdict), c.out) << c.name;
         EXPECT_EQ(verdict, c.verdict) << c.name;
     }
+}
+
+// In a logic beyond K the model printed meets its frame: here reflexive and transitive.
+TEST_F(UnsatCheckTest, DecidesInTheLogicAsked) {
+    VerdictClass verdict = VerdictClass::usage;
+    const std::string formula = "<r1> p1 & <r1> ~ p1";
+    EXPECT_EQ(check(formula, formula, verdict, UnsatCheck::defaultMostWorlds, Logic::S4),
+              "ERROR: UNSATISFIABLE claim refuted by a model of 3 worlds\n"
+              "c s SATISFIABLE\nc v 1 3\nc v 0\nc v -1 0\nc v 1 0\nc v r w0 w0\nc v r w0 w1\n"
+              "c v r w0 w2\nc v r w1 w1\nc v r w2 w2\n");
+    EXPECT_EQ(verdict, VerdictClass::unsatRefuted);
+    // [] p1 -> p1 holds in KT, not in K
+    const std::string theorem = "~ ( [r1] p1 -> p1 )";
+    EXPECT_EQ(check(theorem, theorem, verdict, UnsatCheck::defaultMostWorlds, Logic::KT),
+              "OK UNSATISFIABLE\n");
+    EXPECT_EQ(verdict, VerdictClass::unsatConfirmed);
+    EXPECT_EQ(check(theorem, theorem, verdict), "ERROR: UNSATISFIABLE claim refuted by a model "
+                                                "of 1 world\nc s SATISFIABLE\nc v 1 1\nc v -1 0\n");
+}
+
+// The model found is checked against the frame before it is printed, and the formula evaluated.
+TEST_F(UnsatCheckTest, PrintsNoModelThatFailsTheFrameOrTheFormula) {
+    parseFormula("p1");
+    Formula::instance->simplify();
+    EXPECT_FALSE(UnsatCheck::verifies("s SATISFIABLE\nv 1 1\nv -1 0\nv r w0 w0\n", Logic::KT));
+    EXPECT_TRUE(UnsatCheck::verifies("s SATISFIABLE\nv 1 1\nv 1 0\nv r w0 w0\n", Logic::KT));
+    EXPECT_FALSE(UnsatCheck::verifies("s SATISFIABLE\nv 1 1\nv 1 0\n", Logic::KT));
+    EXPECT_TRUE(UnsatCheck::verifies("s SATISFIABLE\nv 1 1\nv 1 0\n", Logic::K));
 }
 
 TEST_F(UnsatCheckTest, GivesUpOnAModelBeyondItsSize) {
