@@ -1,6 +1,7 @@
-// The bytes are a problem file: the decider runs on the formula they hold, within small limits,
-// and every model it finds must be an answer that the reader and the evaluation accept as
-// making the formula true.
+// The bytes are a problem file: the decider runs on the formula they hold, in a logic picked by
+// their number, within small limits, and every model it finds must be an answer that the reader
+// accepts, whose relation meets the logic's frame conditions and which the evaluation finds
+// makes the formula true.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include "FormulaBytes.h"
 #include "formula/FormulaDepth.h"
 #include "LargeStackWorker.h"
-#include "decide/ModalDecider.h"
+#include "decide/LogicDecider.h"
 #include "decide/ModelAnswer.h"
 #include "decide/NnfFormula.h"
 #include "formula/NodeArena.h"
@@ -28,15 +29,18 @@ bool fitsTheStack(const Term* root) {
     return FormulaDepth::measure(root, maximalLevels) <= maximalLevels;
 }
 
-void decide(Formula* formula) {
+const Logic logics[] = {Logic::K,  Logic::KD,   Logic::KT, Logic::KB, Logic::K4,
+                        Logic::K5, Logic::KD45, Logic::S4, Logic::S5};
+
+void decide(Formula* formula, Logic logic) {
     NnfFormula decided = NnfFormula::fromTerm(formula->root);
-    ModalDecider decider(decided);
-    ModalDecider::Limits limits;
+    LogicDecider decider(decided, logic);
+    Decision::Limits limits;
     limits.deadline = std::chrono::steady_clock::now() + timeForOne;
     limits.mostWorlds = mostWorlds;
-    const ModalDecider::Outcome outcome = decider.decide(limits);
+    const Decision::Outcome outcome = decider.decide(limits);
     formula->simplify();
-    if (outcome != ModalDecider::Outcome::SATISFIABLE || !fitsTheStack(formula->root))
+    if (outcome != Decision::Outcome::SATISFIABLE || !fitsTheStack(formula->root))
         return;
     const DecidedModel& model = decider.model();
     for (const DecidedModel::World& world : model.worlds)
@@ -46,8 +50,8 @@ void decide(Formula* formula) {
                              model.worlds.size());
                 std::abort();
             }
-    if (!UnsatCheck::verifies(ModelAnswer::text(model, decided.hasAtom(0)))) {
-        std::fprintf(stderr, "the model found does not verify\n");
+    if (!UnsatCheck::verifies(ModelAnswer::text(model, decided.hasAtom(0)), logic)) {
+        std::fprintf(stderr, "the model found in %s does not verify\n", nameOf(logic));
         std::abort();
     }
 }
@@ -56,7 +60,7 @@ int decideFormula(const uint8_t* data, std::size_t size) {
     const int parsed = parseFormulaBytes(data, size);
     Formula* formula = Formula::instance;
     if (parsed == 0 && formula->root != nullptr && fitsTheStack(formula->root))
-        decide(formula);
+        decide(formula, logics[size % 9]);
     formula->forgetRoot();
     NodeArena::reset();
     return 0;
