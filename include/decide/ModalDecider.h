@@ -24,9 +24,10 @@ class SearchGuard;
 // The logics beyond K change the rules: in KD a world without diamonds still has a successor
 // for its boxes; in KT and S4 a box holds at its own world, and a diamond whose operand does is
 // met there; in K4 and S4 a successor's label holds the boxes themselves besides their operands,
-// and a label met again on the way from the root is that world again, an edge back. The model
-// is the one of the rules; closing its relation under the logic's conditions is left to the
-// caller.
+// and a label met again on the way from the root is that world again, an edge back. In KT, K4
+// and S4 a world asks for the operands of its boxes, and of their boxes, where it is: one SAT
+// solver serves all distances. The model is the one of the rules; closing its relation under
+// the logic's conditions is left to the caller.
 class ModalDecider {
   public:
     using Outcome = Decision::Outcome;

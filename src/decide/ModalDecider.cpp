@@ -60,7 +60,9 @@ ModalDecider::~ModalDecider() {
 // the clauses of one level hold at every world, so sharing changes no answer.
 ModalDecider::Level& ModalDecider::levelAt(std::size_t distance) {
     constexpr std::size_t mostLevels = 1024;
-    distance %= mostLevels;
+    // where a box holds at its own world or passes on, a world asks for the operands of its
+    // boxes and their boxes too: one solver for all distances encodes them once
+    distance = rules.reflexive || rules.transitive ? 0 : distance % mostLevels;
     while (levels.size() <= distance) {
         levels.emplace_back(new Level);
         CaDiCaL::Solver& solver = levels.back()->solver;
