@@ -5,12 +5,14 @@
 # budget of BUDGET seconds. Prints a row per file and logic (seconds, peak memory, outcome,
 # whether it matches the name where the file's family is of that logic: "_p" unsatisfiable,
 # "_n" satisfiable), then per logic the instances decided within the budget, those decided
-# against their name, and the largest peak memory. JOBS files run at once.
+# against their name, and the largest peak memory. JOBS files run at once (1 by default): each
+# decision may take up to half of the machine's memory, its bound, so that more at once may
+# exhaust it.
 #   bench/logics.sh [BUDGET_SECONDS] [JOBS] [LOGIC ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 budget=${1:-60}
-jobs=${2:-4}
+jobs=${2:-1}
 shift $(( $# > 2 ? 2 : $# ))
 logics=("$@")
 [ ${#logics[@]} -gt 0 ] || logics=(K KD KT KB K4 K5 KD45 S4 S5)

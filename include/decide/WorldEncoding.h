@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -73,6 +74,7 @@ class WorldEncoding {
     std::vector<uint32_t> clusterBoxes, clusterDiamonds;
     std::unordered_map<uint32_t, uint32_t> clusterWitness;
     std::vector<Job> jobs;
+    std::size_t mostWorlds = 0; // as the decision has it
     DecidedModel found;
 
     int fresh();
@@ -80,7 +82,7 @@ class WorldEncoding {
     int literalAt(uint32_t world, uint32_t node);
     int modalAt(uint32_t world, uint32_t node);
     void clause(std::vector<int> literals);
-    void runJobs();
+    std::optional<Outcome> runJobs();
     uint32_t addWorld(bool inCluster, uint32_t parent, int edge);
     uint32_t addClusterWorld();
     std::vector<std::pair<uint32_t, uint32_t>> unmet() const;

@@ -3,7 +3,6 @@
 #include <cadical.hpp>
 
 #include <algorithm>
-#include <optional>
 
 #include "decide/SearchGuard.h"
 
@@ -130,13 +129,19 @@ int WorldEncoding::modalAt(uint32_t world, uint32_t node) {
     return literal;
 }
 
-void WorldEncoding::runJobs() {
-    while (!jobs.empty()) {
+// The clauses still to be added, each asking for its node at its world; stops early, with the
+// reason, at the deadline or the memory bound, which the encoding alone may reach.
+std::optional<WorldEncoding::Outcome> WorldEncoding::runJobs() {
+    for (std::size_t done = 1; !jobs.empty(); ++done) {
         Job job = std::move(jobs.back());
         jobs.pop_back();
         job.literals.push_back(literalAt(job.world, job.node));
         clause(std::move(job.literals));
+        if (done % 1024 == 0)
+            if (std::optional<Outcome> stop = guard->reason())
+                return stop;
     }
+    return std::nullopt;
 }
 
 uint32_t WorldEncoding::addWorld(bool inCluster, uint32_t parent, int edge) {
@@ -196,6 +201,8 @@ std::vector<std::pair<uint32_t, uint32_t>> WorldEncoding::unmet() const {
 bool WorldEncoding::expand() {
     const std::vector<std::pair<uint32_t, uint32_t>> needed = unmet();
     for (const auto& [world, diamond] : needed) {
+        if (worlds.size() > mostWorlds)
+            break; // the caller stops there
         const uint32_t operand = formula.node(diamond).children[0];
         if (world == none) { // a world of the cluster
             const int literal = clusterModal.at(diamond);
@@ -240,12 +247,14 @@ WorldEncoding::Outcome WorldEncoding::decide(const Limits& limits) {
         clause({literalAt(0, formula.root)});
     }
     for (;;) {
-        runJobs();
+        if (std::optional<Outcome> stop = runJobs())
+            return *stop;
         const int result = solver->solve();
         if (result == 20)
             return Outcome::UNSATISFIABLE;
         if (result == 0)
             return guard->reason().value_or(Outcome::OUT_OF_TIME);
+        mostWorlds = limits.mostWorlds;
         if (!expand()) {
             keepModel();
             return Outcome::SATISFIABLE;
