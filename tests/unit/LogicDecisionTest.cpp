@@ -6,12 +6,14 @@
 
 #include <dirent.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../Pigeonholes.h"
 #include "DeterministicRandom.h"
 #include "FrameConditionsOracle.h"
 #include "HintikkaOracle.h"
@@ -51,12 +53,13 @@ bool meetsFrame(const DecidedModel& model, FrameConditions c) {
 
 class LogicDecisionTest : public ParsedFormulaTest {
   protected:
-    Outcome decideIn(Logic logic, const std::string& text) {
+    Outcome decideIn(Logic logic, const std::string& text,
+                     const Decision::Limits& limits = Decision::Limits{}) {
         Term* root = parseFormula(text);
         EXPECT_NE(root, nullptr) << text;
         NnfFormula formula = NnfFormula::fromTerm(root);
         LogicDecider decider(formula, logic);
-        const Outcome outcome = decider.decide(Decision::Limits{});
+        const Outcome outcome = decider.decide(limits);
         found = decider.model();
         if (outcome == Outcome::SATISFIABLE) {
             EXPECT_TRUE(meetsFrame(found, conditionsOf(logic))) << nameOf(logic) << " " << text;
@@ -92,6 +95,25 @@ TEST_F(LogicDecisionTest, DecidesTheAxiomsOfEachLogic) {
                       satisfiable ? Outcome::SATISFIABLE : Outcome::UNSATISFIABLE)
                 << nameOf(logic) << ": " << known.text;
         }
+    }
+}
+
+// Each search stops at each of its limits, the SAT solver's work and the encoding of the model
+// included.
+TEST_F(LogicDecisionTest, GivesUpBeyondItsLimitsInEveryLogic) {
+    for (Logic logic : allLogics) {
+        SCOPED_TRACE(nameOf(logic));
+        Decision::Limits oneWorld;
+        oneWorld.mostWorlds = 1;
+        EXPECT_EQ(decideIn(logic, "<r1> p1 & <r1> ~ p1 & <r1> p2 & <r1> ~ p2", oneWorld),
+                  Outcome::TOO_MANY_WORLDS);
+        Decision::Limits noTime;
+        noTime.deadline = std::chrono::steady_clock::now();
+        EXPECT_EQ(decideIn(logic, "<r1> p1 & <r1> ~ p1", noTime), Outcome::OUT_OF_TIME);
+        Decision::Limits onePage;
+        onePage.mostBytes = 1;
+        EXPECT_EQ(decideIn(logic, "<r1> ( " + pigeonholes(9) + " )", onePage),
+                  Outcome::OUT_OF_MEMORY);
     }
 }
 
