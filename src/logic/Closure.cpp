@@ -17,6 +17,7 @@ class BitRows {
         word |= bit;
         return added;
     }
+    void remove(uint32_t from, uint32_t to) { row(from)[to / 64] &= ~(uint64_t(1) << (to % 64)); }
     bool addRow(uint32_t to, uint32_t from) { // every successor of from becomes one of to
         bool added = false;
         uint64_t* target = row(to);
@@ -45,8 +46,8 @@ class BitRows {
     std::size_t words;
     std::vector<uint64_t> bits;
 
-    uint64_t* row(uint32_t from) { return bits.data() + from * words; }
-    const uint64_t* row(uint32_t from) const { return bits.data() + from * words; }
+    uint64_t* row(uint32_t from) { return bits.data() + std::size_t(from) * words; }
+    const uint64_t* row(uint32_t from) const { return bits.data() + std::size_t(from) * words; }
 };
 
 // One round of every closure the conditions ask for; whether it added an edge.
@@ -81,17 +82,24 @@ bool closeOnce(BitRows& rows, uint32_t n, FrameConditions conditions) {
 
 std::optional<std::vector<std::vector<uint32_t>>> Closure::of(const Relation& relation,
                                                               FrameConditions conditions) {
-    const uint32_t n = relation.nbWorlds();
-    if (n > mostWorlds)
+    const uint64_t extent = relation.extent();
+    if (extent > mostWorlds)
         return std::nullopt;
+    const uint32_t n = uint32_t(extent);
     BitRows rows(n);
-    for (uint32_t from = 0; from < n; ++from)
+    for (uint32_t from = 0; from < relation.nbWorlds(); ++from)
         for (uint32_t to : relation.successorsOf(from))
             rows.add(from, to);
     while (closeOnce(rows, n, conditions)) {
     }
-    std::vector<std::vector<uint32_t>> lists(n);
-    for (uint32_t from = 0; from < n; ++from)
-        lists[from] = rows.successorsOf(from);
+    std::vector<std::vector<uint32_t>> lists(relation.nbWorlds());
+    for (uint32_t from = 0; from < relation.nbWorlds(); ++from) {
+        const Successors given = relation.successorsOf(from);
+        lists[from].assign(given.begin(), given.end());
+        for (uint32_t to : given)
+            rows.remove(from, to);
+        for (uint32_t to : rows.successorsOf(from))
+            lists[from].push_back(to);
+    }
     return lists;
 }

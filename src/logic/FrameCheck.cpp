@@ -18,18 +18,25 @@ uint32_t indexOf(const Relation& relation, uint32_t from, uint32_t to) {
     return index;
 }
 
+// A world beyond the lists has no successors, and comes after those of the lists.
+std::optional<FrameViolation> atFirstWorldBeyond(const Relation& relation, Condition condition) {
+    if (const std::optional<uint32_t> world = relation.firstWorldBeyond())
+        return FrameViolation{condition, {*world}, {}};
+    return std::nullopt;
+}
+
 std::optional<FrameViolation> firstDeadEnd(const Relation& relation) {
     for (uint32_t world = 0; world < relation.nbWorlds(); ++world)
         if (relation.successorsOf(world).count == 0)
             return FrameViolation{Condition::serial, {world}, {}};
-    return std::nullopt;
+    return atFirstWorldBeyond(relation, Condition::serial);
 }
 
 std::optional<FrameViolation> firstWithoutLoop(const Relation& relation) {
     for (uint32_t world = 0; world < relation.nbWorlds(); ++world)
         if (indexOf(relation, world, world) == relation.successorsOf(world).count)
             return FrameViolation{Condition::reflexive, {world}, {}};
-    return std::nullopt;
+    return atFirstWorldBeyond(relation, Condition::reflexive);
 }
 
 std::optional<FrameViolation> firstOneWay(const Relation& relation,
@@ -83,10 +90,15 @@ std::optional<FrameViolation> firstMissingEdge(const Relation& relation,
                 continue;
             const uint32_t from = transitive ? u : v, listOf = transitive ? v : u;
             const Successors last = relation.successorsOf(listOf);
-            for (uint32_t j = 0; j < last.count; ++j)
-                if (!edges.has(from, last.first[j]))
-                    return FrameViolation{condition, {u, v, last.first[j]},
-                                          {Edge{u, i}, Edge{listOf, j}}};
+            for (uint32_t j = 0; j < last.count; ++j) {
+                if (edges.has(from, last.first[j]))
+                    continue;
+                // u -> v alone asks for v -> v in a Euclidean relation: the edge is named once
+                if (listOf == u && j == i)
+                    return FrameViolation{condition, {u, v, v}, {Edge{u, i}}};
+                return FrameViolation{condition, {u, v, last.first[j]},
+                                      {Edge{u, i}, Edge{listOf, j}}};
+            }
         }
     }
     return std::nullopt;

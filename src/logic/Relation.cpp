@@ -6,21 +6,28 @@ Relation::Relation(const Kripke& model) {
     worlds.reserve(model.nbWorlds);
     for (uint32_t world = 0; world < model.nbWorlds; ++world)
         worlds.push_back(model.successorsOf(world));
-    takeTargets();
 }
 
 Relation::Relation(const std::vector<std::vector<uint32_t>>& lists) {
     worlds.reserve(lists.size());
     for (const std::vector<uint32_t>& list : lists)
         worlds.push_back(Successors{list.data(), uint32_t(list.size())});
-    takeTargets();
 }
 
-void Relation::takeTargets() {
-    uint32_t size = nbWorlds();
+std::optional<uint32_t> Relation::firstWorldBeyond() const {
+    std::optional<uint32_t> first;
     for (const Successors& successors : worlds)
         for (uint32_t target : successors)
-            if (target >= size)
-                size = target + 1;
-    worlds.resize(size);
+            if (target >= worlds.size() && (!first || target < *first))
+                first = target;
+    return first;
+}
+
+uint64_t Relation::extent() const {
+    uint64_t extent = worlds.size();
+    for (const Successors& successors : worlds)
+        for (uint32_t target : successors)
+            if (target >= extent)
+                extent = uint64_t(target) + 1;
+    return extent;
 }

@@ -46,8 +46,17 @@ TEST(FrameCheckTest, FindsTheFirstViolation) {
         {"transitive", Logic::K4, {{1, 1, 3}, {3, 2}, {}, {}}, "it is not transitive, w0 -> w1 -> w2 but no edge w0 -> w2", {{0, 0}, {1, 1}}},
         {"transitive through a loop", Logic::K4, {{0, 1}, {2}, {2}}, "it is not transitive, w0 -> w1 -> w2 but no edge w0 -> w2", {{0, 1}, {1, 0}}},
         {"Euclidean", Logic::K5, {{1, 2}, {1, 2}, {2}}, "it is not Euclidean, w0 -> w2 and w0 -> w1 but no edge w2 -> w1", {{0, 1}, {0, 0}}},
-        {"Euclidean loop", Logic::K5, {{1}, {}}, "it is not Euclidean, w0 -> w1 and w0 -> w1 but no edge w1 -> w1", {{0, 0}, {0, 0}}},
-        {"a target beyond the worlds", Logic::KT, {{0, 2}}, "it is not reflexive, w1 has no edge to itself", {}},
+        {"Euclidean loop", Logic::K5, {{1}, {}}, "it is not Euclidean, w0 -> w1 but no edge w1 -> w1", {{0, 0}}},
+        {"Euclidean loop after a repetition", Logic::K5, {{1, 1}, {0}}, "it is not Euclidean, w0 -> w1 but no edge w1 -> w1", {{0, 0}}},
+        // A world beyond the lists has no successors, and only the worlds edges lead to count.
+        {"serial beyond", Logic::KD, {{9, 4}}, "it is not serial, w4 has no successor", {}},
+        {"reflexive beyond", Logic::KT, {{0, 2}}, "it is not reflexive, w2 has no edge to itself", {}},
+        {"reflexive beyond the numbers", Logic::KT, {{0, 4294967295u}, {1}}, "it is not reflexive, w4294967295 has no edge to itself", {}},
+        {"symmetric beyond", Logic::KB, {{0, 7}}, "it is not symmetric, w0 -> w7 but no edge w7 -> w0", {{0, 1}}},
+        {"transitive beyond", Logic::K4, {{1}, {2000000000u}}, "it is not transitive, w0 -> w1 -> w2000000000 but no edge w0 -> w2000000000", {{0, 0}, {1, 0}}},
+        {"transitive beyond met", Logic::K4, {{1, 2000000000u}, {2000000000u}}, "", {}},
+        {"Euclidean beyond", Logic::K5, {{0, 5}}, "it is not Euclidean, w0 -> w5 and w0 -> w0 but no edge w5 -> w0", {{0, 1}, {0, 0}}},
+        {"no class shared through the worlds beyond", Logic::K4, {{1, 2, 3}, {3}, {4}}, "it is not transitive, w0 -> w2 -> w4 but no edge w0 -> w4", {{0, 1}, {2, 0}}},
         {"KD45 met", Logic::KD45, {{1, 2}, {1, 2}, {2, 1}}, "", {}},
         {"S5 met with repetitions", Logic::S5, {{0, 1, 1}, {1, 0}, {2}}, "", {}},
         {"K met by any relation", Logic::K, {{1}, {}}, "", {}},
@@ -92,6 +101,17 @@ TEST(FrameCheckTest, ChecksRelationsTooLargeForRowsOfBits) {
     ASSERT_TRUE(oneWay.has_value());
     EXPECT_EQ(oneWay->description(),
               "it is not symmetric, w29998 -> w29999 but no edge w29999 -> w29998");
+    chain[1].push_back(4000000000u);
+    const std::optional<FrameViolation> beyond =
+        FrameCheck::firstViolation(Relation(chain), conditionsOf(Logic::K4));
+    ASSERT_TRUE(beyond.has_value());
+    EXPECT_EQ(beyond->description(), "it is not transitive, w0 -> w1 -> w2 but no edge w0 -> w2");
+    chain[0] = {0, 4000000000u};
+    chain[1] = {1};
+    const std::optional<FrameViolation> reflexive =
+        FrameCheck::firstViolation(Relation(chain), conditionsOf(Logic::KT));
+    ASSERT_TRUE(reflexive.has_value());
+    EXPECT_EQ(reflexive->description(), "it is not reflexive, w4000000000 has no edge to itself");
 }
 
 // Every relation on three worlds, against the conditions read from their definitions.
@@ -134,11 +154,29 @@ TEST(ClosureTest, IsTheSmallestRelationThatMeetsTheConditions) {
     }
 }
 
+// The edges given keep their places and repetitions, so that an evaluation on a closure that
+// adds nothing meets the same edges in the same order; the added edges follow, in order.
+TEST(ClosureTest, KeepsTheEdgesGivenInTheirPlaces) {
+    const Lists given = {{2, 0, 2}, {}, {1}};
+    EXPECT_EQ(Closure::of(Relation(given), conditionsOf(Logic::S4)),
+              (Lists{{2, 0, 2, 1}, {1}, {1, 2}}));
+    EXPECT_EQ(Closure::of(Relation(given), conditionsOf(Logic::K)), given);
+    // a world beyond the lists is a target like any other, and gets no list of its own
+    EXPECT_EQ(Closure::of(Relation(Lists{{1}, {7}}), conditionsOf(Logic::K4)),
+              (Lists{{1, 7}, {7}}));
+    EXPECT_EQ(Closure::of(Relation(Lists{{1}, {7}}), conditionsOf(Logic::KB)),
+              (Lists{{1}, {7, 0}}));
+}
+
 TEST(ClosureTest, GivesUpOnTooManyWorlds) {
     Lists large(Closure::mostWorlds + 1);
     EXPECT_FALSE(Closure::of(Relation(large), conditionsOf(Logic::S4)).has_value());
     Lists largest(Closure::mostWorlds);
     EXPECT_TRUE(Closure::of(Relation(largest), conditionsOf(Logic::KT)).has_value());
+    // the worlds edges lead to count, up to the last world number
+    EXPECT_FALSE(Closure::of(Relation(Lists{{Closure::mostWorlds}}), conditionsOf(Logic::KT)));
+    EXPECT_TRUE(Closure::of(Relation(Lists{{Closure::mostWorlds - 1}}), conditionsOf(Logic::KT)));
+    EXPECT_FALSE(Closure::of(Relation(Lists{{4294967295u}}), conditionsOf(Logic::KT)));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <fstream>
@@ -112,6 +113,8 @@ TEST_F(LogicDecisionTest, GivesUpBeyondItsLimitsInEveryLogic) {
         EXPECT_EQ(decideIn(logic, "<r1> p1 & <r1> ~ p1", noTime), Outcome::OUT_OF_TIME);
         Decision::Limits onePage;
         onePage.mostBytes = 1;
+        // What earlier tests freed would otherwise be reused without the resident memory growing.
+        malloc_trim(0);
         EXPECT_EQ(decideIn(logic, "<r1> ( " + pigeonholes(9) + " )", onePage),
                   Outcome::OUT_OF_MEMORY);
     }
