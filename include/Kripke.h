@@ -41,6 +41,10 @@ class Kripke {
     // The values of variable 0 by world (+1, -1, 0), which no answer can give; set by a caller
     // that knows them. Worlds beyond have no value for it.
     std::vector<int8_t> variableZero;
+    // The successors of each world the model's users see instead of those read (null: those
+    // read), set by a caller that evaluates on a closure of the relation; it must outlive their
+    // use. Every world counts as shared then.
+    const std::vector<std::vector<uint32_t>>* relationInstead = nullptr;
 
     Kripke();
     ~Kripke();
@@ -62,13 +66,19 @@ class Kripke {
         return world < nbWorlds ? valuations.valueOf(world, variable) : 0;
     }
     Successors successorsOf(uint32_t world) const { // empty for a world without edges
-        return world < nbWorlds ? edges.successorsOf(world) : Successors{};
+        if (world >= nbWorlds)
+            return Successors{};
+        return relationInstead == nullptr ? edges.successorsOf(world) : successorsInstead(world);
     }
     bool isShared(uint32_t world) const;                 // two or more edges lead to the world
-    bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
+    bool hasSharedWorld() const { // isShared for some world
+        return relationInstead != nullptr || edges.hasSharedWorld();
+    }
 
   private:
     friend class SolutionReader; // which fills the model
+
+    Successors successorsInstead(uint32_t world) const;
 
     Valuations valuations; // of the worlds that got a valuation line
     EdgeIndex edges;       // from worlds of the model: no other source is ever reached

@@ -45,6 +45,13 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
     return ending;
 }
 
+Successors Kripke::successorsInstead(uint32_t world) const {
+    if (world >= relationInstead->size())
+        return Successors{};
+    const std::vector<uint32_t>& successors = (*relationInstead)[world];
+    return Successors{successors.data(), uint32_t(successors.size())};
+}
+
 bool Kripke::isShared(uint32_t world) const {
-    return edges.isShared(world);
+    return relationInstead != nullptr || edges.isShared(world);
 }
