@@ -1,7 +1,9 @@
 // The bytes are a problem file and a solution, split at the first byte 0xFE: one whole run
 // of the verifier. The problem file never holds that byte (the scanner rejects it anyway); the
 // solution may, after the split. After a run that reached its verdict, the verdict is worked
-// out again by a plain evaluation of the same tree and model, and any difference aborts.
+// out again by a plain evaluation of the same tree and model, and any difference aborts. One
+// input in three is checked in a logic picked by its length, half of them on the closure; the
+// frame check and the closure of the model are then held to the conditions' definitions.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,14 +15,18 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Formula.h"
 #include "Kripke.h"
 #include "LargeStackWorker.h"
 #include "formula/NodeArena.h"
 #include "ReferenceCheck.h"
+#include "ReferenceFrame.h"
 #include "Term.h"
 #include "cli/Verifier.h"
+#include "logic/Closure.h"
+#include "logic/FrameCheck.h"
 
 namespace {
 
@@ -99,6 +105,31 @@ void evaluateAgain(int solution) {
             "the explanation without reuse differs");
 }
 
+const Logic logics[] = {Logic::KD, Logic::KT, Logic::KB,   Logic::K4,
+                        Logic::K5, Logic::S4, Logic::KD45, Logic::S5};
+
+// The frame check and the closure of the model read from the solution, against the definitions.
+void checkFrameAgain(int solution, Logic logic) {
+    Kripke model;
+    if (lseek(solution, 0, SEEK_SET) != 0 || model.parseSolutionFile(solution))
+        return;
+    const FrameConditions conditions = conditionsOf(logic);
+    const std::optional<ReferenceFrame::Small> given =
+        ReferenceFrame::of(ReferenceFrame::listsOf(model));
+    if (!given)
+        return;
+    const bool violated = FrameCheck::firstViolation(Relation(model), conditions).has_value();
+    require(violated == !ReferenceFrame::meets(*given, conditions),
+            "the frame check differs from the definitions");
+    const auto closure = Closure::of(Relation(model), conditions);
+    if (!closure)
+        return;
+    const std::optional<ReferenceFrame::Small> closed = ReferenceFrame::of(*closure);
+    require(closed && ReferenceFrame::holds(*closed, *given), "the closure lost an edge");
+    require(ReferenceFrame::meets(*closed, conditions, model.nbWorlds),
+            "the closure does not meet the conditions");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -118,16 +149,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::string path = "/proc/self/fd/" + std::to_string(problem);
     char name[] = "modalcheck";
-    char* argv[] = {name, path.data(), nullptr};
+    const std::optional<Logic> logic =
+        size % 3 == 0 ? std::optional<Logic>(logics[size / 3 % 8]) : std::nullopt;
+    std::string logicOption = std::string("--logic=") + (logic ? nameOf(*logic) : "K");
+    char closure[] = "--frame-closure";
+    std::vector<char*> argv = {name};
+    if (logic)
+        argv.push_back(logicOption.data());
+    if (logic && size / 24 % 2 == 1)
+        argv.push_back(closure);
+    argv.push_back(path.data());
+    argv.push_back(nullptr);
+    const int argc = int(argv.size()) - 1;
     Verifier::Options options;
     options.solutionFd = solution;
     options.armTimeLimit = false;
     LargeStackWorker::run([&] {
-        const int status = Verifier::run(2, argv, options);
+        const int status = Verifier::run(argc, argv.data(), options);
         require(NodeArena::used() <= maximalArenaBytesPerByte * nbProblem + fixedArenaBytes,
                 "the tree took memory out of proportion to the formula");
-        if (status == 0)
+        if (status == 0 && !logic)
             evaluateAgain(solution);
+        if (status == 0 && logic)
+            checkFrameAgain(solution, *logic);
         return status;
     });
     std::fflush(stdout);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "logic/Logic.h"
+
 // What the command line asks for. Options come before the problem file; the first argument
 // that is not an option (or the one after "--") is the problem file, and any later argument is
 // ignored, as scripts may pass the answer file there.
@@ -22,6 +24,8 @@ struct RunOptions {
     char atomLetter = 'p';               // --atom-letter=LETTER
     bool checkUnsat = false;             // --check-unsat[=SECONDS]
     unsigned checkUnsatSeconds = 60;
+    Logic logic = Logic::K;              // --logic=LOGIC
+    bool frameClosure = false;           // --frame-closure
     unsigned threads = 0; // --threads=N; 0: one for each idle processor the run may use, up to 8
 };
 

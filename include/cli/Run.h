@@ -9,6 +9,7 @@
 #include "Kripke.h"
 #include "answer/StrictSolutionCheck.h"
 #include "cli/CommandLine.h"
+#include "cli/LogicFrame.h"
 #include "cli/Verdict.h"
 #include "cli/Verifier.h"
 #include "explain/Explanation.h"
@@ -36,7 +37,7 @@ class Run {
     static bool outputWritten(int error = 0);
 
   private:
-    enum class Phase { formula, solution, evaluation, decision };
+    enum class Phase { formula, solution, frame, evaluation, decision };
 
     const RunOptions options;
     const Verifier::Options environment;
@@ -51,6 +52,7 @@ class Run {
     // needs the formula as the parser built it, so it is normalised once the answer has told.
     bool mayCheckUnsat = false;
     StrictSolutionCheck strictCheck;      // with --strict
+    LogicFrame logicFrame;                // with --logic
     Kripke model;
     Verdict verdict;
     std::size_t nbPrinted = 0; // bytes of the verdict's text output written so far
@@ -61,8 +63,10 @@ class Run {
     bool normaliseFormula(); // false when the run ends there
     bool readSolution();     // false when the answer holds nothing to evaluate
     void decide();
+    bool meetFrame(); // false when the run ends there
     void evaluate();
     void explain(int result);
+    void explainFrame(const FrameViolation& violation);
 
     void end(VerdictClass verdictClass, int status); // status: without --status
     int statusFor(VerdictClass verdictClass, int status) const;

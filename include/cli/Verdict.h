@@ -22,6 +22,20 @@ struct Verdict {
         const Term* node = nullptr; // in the tree, which outlives the run
     };
 
+    // The first place the model's relation fails the frame conditions of the logic asked.
+    struct Frame {
+        struct Edge {
+            uint32_t from;
+            uint32_t to;
+        };
+        std::string logic;             // "KT"
+        std::string condition;         // "serial", "reflexive", ..., "euclidean"
+        std::vector<uint32_t> worlds;  // as the verdict line names them, in its order
+        std::vector<Edge> edges;       // the edges it names
+        std::optional<Edge> missing;   // the edge whose absence it is; none for seriality
+        std::vector<uint64_t> lines;   // the answer lines the verdict's second line names
+    };
+
     // The answer's header and how many of its value lines were read as what.
     struct Counts {
         uint32_t nbVariables = 0;
@@ -42,6 +56,8 @@ struct Verdict {
     // run whose output is JSON (the text output prints them as they come).
     std::string messages;
     std::optional<Failure> failure; // only when the formula was evaluated and is not true
+    bool frameAsked = false;        // a logic with frame conditions was asked for
+    std::optional<Frame> frame;     // the first violation of them by the model, if any
     Counts counts;
     double seconds = 0; // real time since the run started
 };

@@ -7,6 +7,7 @@ enum class VerdictClass {
     verified,              // OK: the formula is true at world 0
     unsatConfirmed,        // an unsatisfiability claim checked and confirmed
     incorrect,             // the model makes the formula false
+    frameViolation,        // the model's relation fails the frame conditions of the logic asked
     unsatRefuted,          // an unsatisfiability claim refuted by a model
     malformedSolution,     // the answer is not well formed (strict reading)
     unknown,               // the model does not settle it, or the time limit was reached

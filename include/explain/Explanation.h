@@ -11,6 +11,8 @@
 #include "answer/SolutionObserverPair.h"
 #include "explain/WitnessDescription.h"
 #include "formula/SourceSpans.h"
+#include "logic/FrameViolation.h"
+#include "logic/Logic.h"
 
 class Kripke;
 class Term;
@@ -44,6 +46,11 @@ class Explanation {
     // and when there is none.
     const std::vector<DescribedStep>& witness() const { return described; }
 
+    // After the verdict of a frame violation, instead of the witness: its comment lines,
+    // appended to lines, and the graph. False when the graph could not be written.
+    bool afterFrameViolation(const Kripke& model, const FrameViolation& violation, Logic logic,
+                             const AnswerLines& answerLines, std::string& lines);
+
   private:
     bool explain;
     std::string dotPath;
@@ -54,6 +61,8 @@ class Explanation {
     AnswerLines answerLines;
     std::unique_ptr<SolutionObserverPair> pair;
     std::vector<DescribedStep> described;
+
+    bool writeGraph(const std::string& graph) const; // to dotPath, which is given
 };
 
 #endif

@@ -138,6 +138,7 @@ void CommandLine::printHelp(const char* invocationName) {
         "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
         "Exit statuses with --status:\n"
         "  0 verified (OK), 10 model incorrect, 15 malformed answer (--strict),\n"
+        "  12 not a model of the logic (--logic),\n"
         "  1 unsatisfiability confirmed, 11 refuted, 21 undecided (--check-unsat),\n"
         "  20 unknown (time limit included),\n"
         "  30 not checkable (unsatisfiable claim, no model, not marked satisfiable),\n"

@@ -68,6 +68,23 @@ ordered_json failureOf(const Verdict::Failure& record) {
     return failure;
 }
 
+ordered_json edgeOf(const Verdict::Frame::Edge& edge) {
+    return {{"from", edge.from}, {"to", edge.to}};
+}
+
+ordered_json frameOf(const Verdict::Frame& violation) {
+    ordered_json frame = ordered_json::object();
+    frame["logic"] = violation.logic;
+    frame["condition"] = violation.condition;
+    frame["worlds"] = violation.worlds;
+    frame["edges"] = ordered_json::array();
+    for (const Verdict::Frame::Edge& edge : violation.edges)
+        frame["edges"].push_back(edgeOf(edge));
+    frame["missing"] = violation.missing ? edgeOf(*violation.missing) : ordered_json();
+    frame["lines"] = violation.lines;
+    return frame;
+}
+
 } // namespace
 
 std::string JsonRenderer::text(const Verdict& verdict) {
@@ -85,6 +102,8 @@ std::string JsonRenderer::text(const Verdict& verdict) {
     object["failure"] = verdict.failure ? failureOf(*verdict.failure) : ordered_json();
     object["witness"] =
         verdict.witnessSteps.empty() ? ordered_json() : WitnessJson::of(verdict.witnessSteps);
+    if (verdict.frameAsked) // only with --logic, so that the object stays as it was without
+        object["frame"] = verdict.frame ? frameOf(*verdict.frame) : ordered_json();
     object["declared"] = {{"variables", counts.nbVariables}, {"worlds", counts.nbWorlds}};
     object["read"] = {{"valuationLines", counts.nbValuationLines},
                       {"edgeLines", counts.nbEdgeLines}};

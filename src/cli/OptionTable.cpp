@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -124,6 +125,20 @@ const OptionRow OptionTable::rows[nbRows] = {
          return argument == nullptr || readSeconds(argument, options.checkUnsatSeconds);
      },
      "invalid budget '%s' (a whole number of seconds)"},
+    {"logic", '\0', OptionRow::required, "LOGIC",
+     "check the model, and decide with --check-unsat, in\n"
+     "LOGIC: K (the default), KD, KT, KB, K4, K5, KD45, S4, S5\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         const std::optional<Logic> logic = logicNamed(argument);
+         if (logic)
+             options.logic = *logic;
+         return logic.has_value();
+     },
+     "unknown logic '%s' (K, KD, KT, KB, K4, K5, KD45, S4 or S5)"},
+    {"frame-closure", '\0', OptionRow::none, nullptr,
+     "with --logic, evaluate on the smallest relation that\n"
+     "holds the model's edges and meets the logic's conditions\n",
+     flag<&RunOptions::frameClosure>, nullptr},
     {"threads", '\0', OptionRow::required, "N",
      "read a long answer on at most N threads (default: one\n"
      "for each idle processor the run may use, up to 8)\n",

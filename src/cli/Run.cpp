@@ -88,7 +88,8 @@ Run::Run(const RunOptions& options, const Verifier::Options& environment)
     : options(options), environment(environment), start(std::chrono::steady_clock::now()),
       limitLine(TimeLimit::line(options.timeLimitSeconds)),
       explanation(options.explain, options.dotPath, options.problemPath, options.explainSteps,
-                  options.dotWhole) {
+                  options.dotWhole),
+      logicFrame(options.logic, options.frameClosure) {
     // The holder's tree, with the arena it lives in, the failure record and the scanner may
     // hold what an earlier run in the process left.
     Formula::instance->forgetRoot();
@@ -102,6 +103,7 @@ Run::Run(const RunOptions& options, const Verifier::Options& environment)
     reading.spans = explanation.spans();
     reading.messages = options.json ? &verdict.messages : nullptr;
     ProblemReading::use(&reading);
+    verdict.frameAsked = logicFrame.wanted();
 }
 
 Run::~Run() {
@@ -189,7 +191,7 @@ bool Run::readSolution() {
     }
     if (options.strict)
         model.lineObserver = &strictCheck;
-    model.lineObserver = explanation.observer(model.lineObserver);
+    model.lineObserver = logicFrame.observer(explanation.observer(model.lineObserver));
     model.reportsUnsatisfiable = !mayCheckUnsat;
     model.nbReadingThreads = options.threads;
     const std::optional<int> rejected = model.parseSolutionFile(fd);
@@ -214,14 +216,15 @@ bool Run::readSolution() {
     return false;
 }
 
-// The answer's claim that the formula is unsatisfiable, decided within its budget and the time
-// limit. The decider's view of the formula is taken before the normalisation passes, which the
+// The answer's claim that the formula is unsatisfiable, decided in the logic asked within its
+// budget and the time limit. The decider's view of the formula is taken before the normalisation passes, which the
 // check of a model found needs.
 void Run::decide() {
     phase = Phase::decision;
     UnsatCheck::Limits limits;
     limits.budgetSeconds = options.checkUnsatSeconds;
     limits.timeLimitSeconds = environment.armTimeLimit ? options.timeLimitSeconds : 0;
+    limits.logic = options.logic;
     const unsigned budget = limits.budgetSeconds;
     const bool budgetFirst =
         budget != 0 && (options.timeLimitSeconds == 0 || budget < options.timeLimitSeconds);
@@ -244,6 +247,9 @@ void Run::decide() {
 void Run::evaluate() {
     phase = Phase::evaluation;
     armTimeLimit(problemDefective ? VerdictClass::defectiveProblem : VerdictClass::unknown);
+    if (logicFrame.wanted() && !meetFrame())
+        return;
+    phase = Phase::evaluation;
     const int result = Formula::instance->checkFormula(model);
     verdict.text = verdictText(result, model);
     if (result != CHECK_TRUE)
@@ -253,6 +259,46 @@ void Run::evaluate() {
     reach(Verifier::Moment::verdictDecided);
     if (explanation.wanted())
         explain(result);
+}
+
+// With --logic, within the time limit of the evaluation: the model's relation checked against
+// the logic's frame conditions, a violation being the verdict; or, with --frame-closure, the
+// closure the evaluation is to see.
+bool Run::meetFrame() {
+    phase = Phase::frame;
+    const VerdictClass orDefective =
+        problemDefective ? VerdictClass::defectiveProblem : VerdictClass::frameViolation;
+    if (logicFrame.closes()) {
+        if (logicFrame.close(model))
+            return true;
+        verdict.text = LogicFrame::tooLargeLine(model);
+        end(problemDefective ? VerdictClass::defectiveProblem : VerdictClass::unknown, 0);
+        publish();
+        return false;
+    }
+    const std::optional<FrameViolation> violation = logicFrame.check(model);
+    if (!violation)
+        return true;
+    verdict.text = logicFrame.verdictText(*violation, model);
+    verdict.frame = logicFrame.frameOf(*violation, model);
+    end(orDefective, 0);
+    publish();
+    reach(Verifier::Moment::verdictDecided);
+    if (explanation.wanted())
+        explainFrame(*violation);
+    return false;
+}
+
+// A frame violation shown after its verdict, instead of a witness.
+void Run::explainFrame(const FrameViolation& violation) {
+    prepareTimeLimit(witnessCutShort());
+    std::string lines;
+    const bool drawn = explanation.afterFrameViolation(model, violation, logicFrame.logic(),
+                                                       logicFrame.answerLines(), lines);
+    verdict.witness = std::move(lines);
+    if (!drawn)
+        end(VerdictClass::resourceError, unwrittenStatus);
+    publish();
 }
 
 // The witness and the graph after the verdict, within what is left of the time limit.
@@ -290,6 +336,9 @@ std::string Run::outOfMemoryPlace() const {
     switch (phase) {
     case Phase::formula:
         return "while reading the formula";
+    case Phase::frame:
+        return options.frameClosure ? "while closing the model's relation"
+                                    : "while checking the model's frame";
     case Phase::evaluation:
         return "while evaluating the formula";
     case Phase::decision:
@@ -318,6 +367,7 @@ Verdict Run::limitReached(VerdictClass verdictClass, std::string line, unsigned 
     reached.status = statusFor(verdictClass, 0);
     reached.text = std::move(line);
     reached.messages = verdict.messages;
+    reached.frameAsked = verdict.frameAsked;
     reached.counts = counts();
     reached.seconds = armedAfter + seconds;
     return reached;

@@ -12,6 +12,7 @@ constexpr Row rows[] = {
     {VerdictClass::verified, 0, "verified"},
     {VerdictClass::unsatConfirmed, 1, "unsatisfiability-confirmed"},
     {VerdictClass::incorrect, 10, "incorrect"},
+    {VerdictClass::frameViolation, 12, "frame-violation"},
     {VerdictClass::unsatRefuted, 11, "unsatisfiability-refuted"},
     {VerdictClass::malformedSolution, 15, "malformed-solution"},
     {VerdictClass::unknown, 20, "unknown"},

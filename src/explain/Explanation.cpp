@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "explain/ErrorLocation.h"
+#include "explain/FrameExplanation.h"
 #include "explain/ModelGraph.h"
 #include "formula/ProblemReading.h"
 #include "Term.h"
@@ -58,9 +59,18 @@ bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root
         lines += root == nullptr ? std::string("c no formula was read, so there is no witness\n")
                                  : WitnessPrinter::print(described);
     }
-    if (dotPath.empty())
-        return true;
-    const std::string graph = ModelGraph::dot(model, steps, wholeModel);
+    return dotPath.empty() || writeGraph(ModelGraph::dot(model, steps, wholeModel));
+}
+
+bool Explanation::afterFrameViolation(const Kripke& model, const FrameViolation& violation,
+                                      Logic logic, const AnswerLines& answerLines,
+                                      std::string& lines) {
+    if (explain)
+        lines += FrameExplanation::lines(violation, logic, model, answerLines);
+    return dotPath.empty() || writeGraph(FrameExplanation::dot(violation, model, wholeModel));
+}
+
+bool Explanation::writeGraph(const std::string& graph) const {
     std::FILE* file = std::fopen(dotPath.c_str(), "w");
     const bool written = file != nullptr &&
                          std::fwrite(graph.data(), 1, graph.size(), file) == graph.size();

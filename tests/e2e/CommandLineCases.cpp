@@ -94,6 +94,26 @@ const CommandLineCase cases[] = {
      "{name}: invalid number of threads 'two' (1 to 64)\n" + tryHelp, 64},
     {"ThreadsOne", {"--threads=1", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
     {"ThreadsMost", {"--threads", "64", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
+    {"LogicLowerCase", {"--logic=s4", "{problem}"}, text(p1Model), "",
+     "{name}: unknown logic 's4' (K, KD, KT, KB, K4, K5, KD45, S4 or S5)\n" + tryHelp, 64},
+    {"LogicUnknown", {"--logic=S4.3", "{problem}"}, text(p1Model), "",
+     "{name}: unknown logic 'S4.3' (K, KD, KT, KB, K4, K5, KD45, S4 or S5)\n" + tryHelp, 64},
+    {"LogicEmpty", {"--logic=", "{problem}"}, text(p1Model), "",
+     "{name}: unknown logic '' (K, KD, KT, KB, K4, K5, KD45, S4 or S5)\n" + tryHelp, 64},
+    {"LogicMissing", {"--logic"}, closed, "",
+     "{name}: option '--logic' requires an argument\n" + tryHelp, 64},
+    {"LogicUnknownUnderStatus", {"--status", "--logic=T", "{problem}"}, text(p1Model), "",
+     "{name}: unknown logic 'T' (K, KD, KT, KB, K4, K5, KD45, S4 or S5)\n" + tryHelp, 2},
+    {"LogicK", {"--logic=K", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
+    {"LogicSeparateArgument", {"--logic", "KD", "{problem}"}, text(p1Model),
+     "ERROR: the model is not a KD model: it is not serial, w0 has no successor\n"
+     "the answer gives w0 its valuation on line 3\n",
+     "", 0},
+    {"LogicLastWins", {"--logic=KD", "--logic=K", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
+    {"FrameClosureWithoutLogic", {"--frame-closure", "{problem}"}, text(p1Model), "OK 1\n", "",
+     0},
+    {"FrameClosureWithAnArgument", {"--frame-closure=S4", "{problem}"}, text(p1Model), "",
+     "{name}: option '--frame-closure' doesn't allow an argument\n" + tryHelp, 64},
     {"FormatUnknown", {"--format=xml", "{problem}"}, text(p1Model), "",
      "{name}: unknown output format 'xml' (text or json)\n" + tryHelp, 64},
     {"FormatText", {"--format=text", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
@@ -157,7 +177,7 @@ TEST(CommandLineHelp, EveryOptionListedIsTaken) {
     TemporaryFile graph("", ".dot");
     const std::map<std::string, std::string> argumentOf = {
         {"FILE", answer.path()}, {"SECONDS", "5"}, {"FORMAT", "text"}, {"LETTER", "p"},
-        {"N", "2"},           {"STEPS", "5"}};
+        {"N", "2"},           {"STEPS", "5"}, {"LOGIC", "S5"}};
     std::istringstream help(helpText());
     std::size_t nbListed = 0;
     for (std::string line; std::getline(help, line);) {
@@ -180,7 +200,7 @@ TEST(CommandLineHelp, EveryOptionListedIsTaken) {
         EXPECT_EQ(result.err, "") << option;
         EXPECT_EQ(result.status, 0) << option;
     }
-    EXPECT_EQ(nbListed, 14u);
+    EXPECT_EQ(nbListed, 16u);
 }
 
 // The manual is made from its template with the version that --version prints.

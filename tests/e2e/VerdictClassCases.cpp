@@ -29,6 +29,7 @@ struct ClassCase {
     int defaultStatus; // without --status
     int classStatus;   // with --status
     std::string className;
+    std::vector<std::string> options = {}; // those the class needs, before the others
 };
 
 void PrintTo(const ClassCase& row, std::ostream* os) {
@@ -45,6 +46,8 @@ const std::string p1Model = "s SATISFIABLE\nv 1 1\nv 1 0\n";
 const ClassCase cases[] = {
     {"Verified", boxAndDiamond, "", example("box-and-diamond.sol"), 0, 0, "verified"},
     {"Incorrect", boxAndDiamond, "", example("box-and-diamond-wrong.sol"), 0, 10, "incorrect"},
+    {"FrameViolation", boxAndDiamond, "", example("box-and-diamond.sol"), 0, 12,
+     "frame-violation", {"--logic=KT"}},
     {"Unknown", boxAndDiamond, "", example("box-and-diamond-unknown.sol"), 0, 20, "unknown"},
     {"UnknownWithoutARoot", "", "", text(p1Model), 0, 20, "unknown"},
     {"UnsatisfiableClaim", boxAndDiamond, "", example("unsatisfiable.sol"), 0, 30, "not-checkable"},
@@ -72,6 +75,7 @@ class VerdictClassTest : public testing::TestWithParam<ClassCase> {
             path = problem.path();
         else if (path[0] != '/')
             path = sourcePath(path);
+        options.insert(options.begin(), row.options.begin(), row.options.end());
         options.push_back(path);
         return runProgram(options, row.input);
     }
