@@ -25,10 +25,14 @@ struct Small {
     }
 };
 
-inline std::optional<Small> of(const std::vector<std::vector<uint32_t>>& lists) {
+// Every world of the lists is a world of the relation, or, for a closure, only world 0 and those
+// with successors (a closure leaves out the declared worlds that no edge reaches).
+inline std::optional<Small> of(const std::vector<std::vector<uint32_t>>& lists,
+                               bool ofClosure = false) {
     Small small;
     for (uint32_t world = 0; world < lists.size(); ++world) {
-        small.worlds.push_back(world);
+        if (!ofClosure || world == 0 || !lists[world].empty())
+            small.worlds.push_back(world);
         for (uint32_t target : lists[world])
             small.worlds.push_back(target);
     }

@@ -124,8 +124,10 @@ void checkFrameAgain(int solution, Logic logic) {
     const auto closure = Closure::of(Relation(model), conditions);
     if (!closure)
         return;
-    const std::optional<ReferenceFrame::Small> closed = ReferenceFrame::of(*closure);
-    require(closed && ReferenceFrame::holds(*closed, *given), "the closure lost an edge");
+    const std::optional<ReferenceFrame::Small> closed = ReferenceFrame::of(*closure, true);
+    if (!closed)
+        return;
+    require(ReferenceFrame::holds(*closed, *given), "the closure lost an edge");
     require(ReferenceFrame::meets(*closed, conditions, model.nbWorlds),
             "the closure does not meet the conditions");
 }

@@ -41,10 +41,6 @@ class Kripke {
     // The values of variable 0 by world (+1, -1, 0), which no answer can give; set by a caller
     // that knows them. Worlds beyond have no value for it.
     std::vector<int8_t> variableZero;
-    // The successors of each world the model's users see instead of those read (null: those
-    // read), set by a caller that evaluates on a closure of the relation; it must outlive their
-    // use. Every world counts as shared then.
-    const std::vector<std::vector<uint32_t>>* relationInstead = nullptr;
 
     Kripke();
     ~Kripke();
@@ -72,8 +68,13 @@ class Kripke {
     }
     bool isShared(uint32_t world) const;                 // two or more edges lead to the world
     bool hasSharedWorld() const { // isShared for some world
-        return relationInstead != nullptr || edges.hasSharedWorld();
+        return relationInstead != nullptr ? !sharedInstead.empty() : edges.hasSharedWorld();
     }
+
+    // The successors of each world the model's users see instead of those read (null: those
+    // read again), for a caller that evaluates on a closure of the relation; they must outlive
+    // their use. The worlds they share are found at once.
+    void useRelation(const std::vector<std::vector<uint32_t>>* successors);
 
   private:
     friend class SolutionReader; // which fills the model
@@ -82,6 +83,8 @@ class Kripke {
 
     Valuations valuations; // of the worlds that got a valuation line
     EdgeIndex edges;       // from worlds of the model: no other source is ever reached
+    const std::vector<std::vector<uint32_t>>* relationInstead = nullptr;
+    std::vector<uint32_t> sharedInstead; // the worlds two or more of its edges lead to, sorted
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "Kripke.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "answer/SolutionReader.h"
@@ -53,5 +54,22 @@ Successors Kripke::successorsInstead(uint32_t world) const {
 }
 
 bool Kripke::isShared(uint32_t world) const {
-    return relationInstead != nullptr || edges.isShared(world);
+    if (relationInstead != nullptr)
+        return std::binary_search(sharedInstead.begin(), sharedInstead.end(), world);
+    return edges.isShared(world);
+}
+
+void Kripke::useRelation(const std::vector<std::vector<uint32_t>>* successors) {
+    relationInstead = successors;
+    sharedInstead.clear();
+    if (successors == nullptr)
+        return;
+    std::vector<uint32_t> targets;
+    for (const std::vector<uint32_t>& list : *successors)
+        targets.insert(targets.end(), list.begin(), list.end());
+    std::sort(targets.begin(), targets.end());
+    for (std::size_t i = 1; i < targets.size(); ++i)
+        if (targets[i] == targets[i - 1] &&
+            (sharedInstead.empty() || sharedInstead.back() != targets[i]))
+            sharedInstead.push_back(targets[i]);
 }

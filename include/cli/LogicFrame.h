@@ -10,6 +10,7 @@
 #include "answer/AnswerLines.h"
 #include "answer/SolutionObserverPair.h"
 #include "cli/Verdict.h"
+#include "explain/FrameExplanation.h"
 #include "logic/FrameViolation.h"
 #include "logic/Logic.h"
 
@@ -29,7 +30,6 @@ class LogicFrame {
     bool wanted() const { return hasConditions; } // the logic has frame conditions
     bool closes() const { return hasConditions && closure; }
     Logic logic() const { return asked; }
-    const AnswerLines& answerLines() const { return lines; }
 
     // The observer the answer is read through: `other`, and the answer lines when wanted.
     SolutionLineObserver* observer(SolutionLineObserver* other);
@@ -46,7 +46,9 @@ class LogicFrame {
     // The same for the JSON object.
     Verdict::Frame frameOf(const FrameViolation& violation, const Kripke& model) const;
     // The verdict when the relation is too large to close.
-    static std::string tooLargeLine(const Kripke& model);
+    std::string tooLargeLine(const Kripke& model) const;
+    // The answer lines of what the violation names, for --explain.
+    FrameExplanation::Lines linesOf(const FrameViolation& violation) const;
 
   private:
     struct Named; // the worlds, edges and answer lines a violation names

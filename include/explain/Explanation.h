@@ -11,6 +11,7 @@
 #include "answer/SolutionObserverPair.h"
 #include "explain/WitnessDescription.h"
 #include "formula/SourceSpans.h"
+#include "explain/FrameExplanation.h"
 #include "logic/FrameViolation.h"
 #include "logic/Logic.h"
 
@@ -49,7 +50,7 @@ class Explanation {
     // After the verdict of a frame violation, instead of the witness: its comment lines,
     // appended to lines, and the graph. False when the graph could not be written.
     bool afterFrameViolation(const Kripke& model, const FrameViolation& violation, Logic logic,
-                             const AnswerLines& answerLines, std::string& lines);
+                             const FrameExplanation::Lines& answerLines, std::string& lines);
 
   private:
     bool explain;

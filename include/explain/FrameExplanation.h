@@ -1,12 +1,13 @@
 #ifndef MODALCHECK_FRAMEEXPLANATION_H
 #define MODALCHECK_FRAMEEXPLANATION_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "logic/FrameViolation.h"
 #include "logic/Logic.h"
 
-class AnswerLines;
 class Kripke;
 
 // What --explain and --dot show of a frame violation, in place of a witness: comment lines
@@ -15,8 +16,15 @@ class Kripke;
 // red, the edge missing dashed.
 class FrameExplanation {
   public:
+    // The answer lines of what a violation names (0: none): its edges, in order, and the
+    // valuation of each of its worlds, in order.
+    struct Lines {
+        std::vector<uint64_t> edges;
+        std::vector<uint64_t> worlds;
+    };
+
     static std::string lines(const FrameViolation& violation, Logic logic, const Kripke& model,
-                             const AnswerLines& answerLines);
+                             const Lines& answerLines);
     // wholeModel: every world, as --dot-whole draws it
     static std::string dot(const FrameViolation& violation, const Kripke& model, bool wholeModel);
 

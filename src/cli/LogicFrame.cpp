@@ -57,14 +57,23 @@ bool LogicFrame::close(Kripke& model) {
     if (!closure)
         return false;
     closed = std::move(*closure);
-    model.relationInstead = &closed;
+    model.useRelation(&closed);
     return true;
 }
 
-std::string LogicFrame::tooLargeLine(const Kripke& model) {
+std::string LogicFrame::tooLargeLine(const Kripke& model) const {
     return "UNKNOWN: --frame-closure closes relations of at most " +
            std::to_string(Closure::mostWorlds) + " worlds, and this one reaches " +
            world(uint32_t(Relation(model).extent() - 1)) + "\n";
+}
+
+FrameExplanation::Lines LogicFrame::linesOf(const FrameViolation& violation) const {
+    FrameExplanation::Lines found;
+    for (const FrameViolation::Edge& edge : violation.edges)
+        found.edges.push_back(lines.edgeLine(edge.source, edge.index));
+    for (uint32_t at : violation.worlds)
+        found.worlds.push_back(lines.valuationLine(at));
+    return found;
 }
 
 // Serial and reflexive name one world: its valuation line, or the header when the world is

@@ -271,7 +271,7 @@ bool Run::meetFrame() {
     if (logicFrame.closes()) {
         if (logicFrame.close(model))
             return true;
-        verdict.text = LogicFrame::tooLargeLine(model);
+        verdict.text = logicFrame.tooLargeLine(model);
         end(problemDefective ? VerdictClass::defectiveProblem : VerdictClass::unknown, 0);
         publish();
         return false;
@@ -294,7 +294,7 @@ void Run::explainFrame(const FrameViolation& violation) {
     prepareTimeLimit(witnessCutShort());
     std::string lines;
     const bool drawn = explanation.afterFrameViolation(model, violation, logicFrame.logic(),
-                                                       logicFrame.answerLines(), lines);
+                                                       logicFrame.linesOf(violation), lines);
     verdict.witness = std::move(lines);
     if (!drawn)
         end(VerdictClass::resourceError, unwrittenStatus);

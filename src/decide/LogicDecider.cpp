@@ -54,7 +54,7 @@ bool LogicDecider::close(const DecidedModel& model) {
         Closure::of(Relation(lists), conditions);
     if (!closure)
         return false;
-    for (uint32_t world = 0; world < closed.worlds.size(); ++world) {
+    for (uint32_t world = 0; world < closed.worlds.size() && world < closure->size(); ++world) {
         std::vector<uint32_t>& successors = closed.worlds[world].successors;
         successors = std::move((*closure)[world]);
         std::sort(successors.begin(), successors.end()); // the model is printed in order

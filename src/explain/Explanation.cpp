@@ -63,7 +63,7 @@ bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root
 }
 
 bool Explanation::afterFrameViolation(const Kripke& model, const FrameViolation& violation,
-                                      Logic logic, const AnswerLines& answerLines,
+                                      Logic logic, const FrameExplanation::Lines& answerLines,
                                       std::string& lines) {
     if (explain)
         lines += FrameExplanation::lines(violation, logic, model, answerLines);

@@ -1,10 +1,10 @@
 #include "explain/FrameExplanation.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "Kripke.h"
-#include "answer/AnswerLines.h"
 #include "explain/ModelGraph.h"
 
 namespace {
@@ -22,16 +22,15 @@ uint32_t targetOf(const Kripke& model, const FrameViolation::Edge& edge) {
 }
 
 // The world as the answer gives it: its valuation line and its successors.
-std::string worldLine(uint32_t at, const Kripke& model, const AnswerLines& answerLines) {
+std::string worldLine(uint32_t at, uint64_t valuation, const Kripke& model) {
     if (!model.hasWorld(at))
         return world(at) + ": not a world of the model, which has " +
                std::to_string(model.nbWorlds);
     const uint32_t nbSuccessors = model.successorsOf(at).count;
-    const uint64_t valuation = answerLines.valuationLine(at);
     return world(at) + ": valuation " +
-           (valuation == 0 ? std::string("on no answer line") : "on answer line " + std::to_string(valuation)) +
-           ", " + std::to_string(nbSuccessors) +
-           (nbSuccessors == 1 ? " successor" : " successors");
+           (valuation == 0 ? std::string("on no answer line")
+                           : "on answer line " + std::to_string(valuation)) +
+           ", " + std::to_string(nbSuccessors) + (nbSuccessors == 1 ? " successor" : " successors");
 }
 
 } // namespace
@@ -54,32 +53,31 @@ std::string FrameExplanation::conditionsText(FrameConditions c) {
 }
 
 std::string FrameExplanation::lines(const FrameViolation& violation, Logic logic,
-                                    const Kripke& model, const AnswerLines& answerLines) {
+                                    const Kripke& model, const Lines& answerLines) {
     const FrameConditions asked = conditionsOf(logic);
     const std::string conditions = conditionsText(asked);
     std::string text = std::string("c frame of ") + nameOf(logic) + ": " + conditions +
                        "; this model's relation is not " +
                        FrameViolation::nameOf(violation.condition) + ":\n";
-    for (const FrameViolation::Edge& edge : violation.edges)
+    for (std::size_t i = 0; i < violation.edges.size(); ++i) {
+        const FrameViolation::Edge& edge = violation.edges[i];
         text += "c   " + world(edge.source) + " -> " + world(targetOf(model, edge)) + ": " +
-                onLine(answerLines.edgeLine(edge.source, edge.index)) + "\n";
+                onLine(answerLines.edges[i]) + "\n";
+    }
     if (const auto missing = violation.missingEdge())
-        text += "c   " + world(missing->first) + " -> " + world(missing->second) +
-                ": no such edge\n";
+        text +=
+            "c   " + world(missing->first) + " -> " + world(missing->second) + ": no such edge\n";
     else
         text += "c   " + world(violation.worlds[0]) + " -> any world: no such edge\n";
-    std::vector<uint32_t> shown;
-    for (uint32_t at : violation.worlds) {
-        bool again = false;
-        for (uint32_t before : shown)
-            again |= before == at;
-        if (again)
-            continue;
-        shown.push_back(at);
-        text += "c   " + worldLine(at, model, answerLines) + "\n";
+    for (std::size_t i = 0; i < violation.worlds.size(); ++i) {
+        const uint32_t at = violation.worlds[i];
+        if (std::find(violation.worlds.begin(), violation.worlds.begin() + i, at) ==
+            violation.worlds.begin() + i)
+            text += "c   " + worldLine(at, answerLines.worlds[i], model) + "\n";
     }
-    return text + "c with --frame-closure the formula is evaluated on the smallest relation "
-                  "that holds the answer's edges and is " +
+    return text +
+           "c with --frame-closure the formula is evaluated on the smallest relation "
+           "that holds the answer's edges and is " +
            conditions + (asked.serial ? " (a loop added at each world without successors)" : "") +
            "\n";
 }

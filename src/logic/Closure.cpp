@@ -1,5 +1,7 @@
 #include "logic/Closure.h"
 
+#include <algorithm>
+
 namespace {
 
 // A row of bits per world; every operation tells whether it added an edge.
@@ -82,24 +84,27 @@ bool closeOnce(BitRows& rows, uint32_t n, FrameConditions conditions) {
 
 std::optional<std::vector<std::vector<uint32_t>>> Closure::of(const Relation& relation,
                                                               FrameConditions conditions) {
-    const uint64_t extent = relation.extent();
-    if (extent > mostWorlds)
+    if (relation.extent() > mostWorlds)
         return std::nullopt;
-    const uint32_t n = uint32_t(extent);
+    const uint32_t n = relation.nbWorlds();
     BitRows rows(n);
-    for (uint32_t from = 0; from < relation.nbWorlds(); ++from)
+    for (uint32_t from = 0; from < n; ++from)
         for (uint32_t to : relation.successorsOf(from))
             rows.add(from, to);
     while (closeOnce(rows, n, conditions)) {
     }
-    std::vector<std::vector<uint32_t>> lists(relation.nbWorlds());
-    for (uint32_t from = 0; from < relation.nbWorlds(); ++from) {
+    std::vector<std::vector<uint32_t>> lists(std::min(relation.nbDeclared(), relation.extent()));
+    for (uint32_t from = 0; from < n; ++from) {
+        const uint32_t world = relation.worldOf(from);
+        if (world >= lists.size())
+            break;
         const Successors given = relation.successorsOf(from);
-        lists[from].assign(given.begin(), given.end());
-        for (uint32_t to : given)
+        for (uint32_t to : given) {
+            lists[world].push_back(relation.worldOf(to));
             rows.remove(from, to);
+        }
         for (uint32_t to : rows.successorsOf(from))
-            lists[from].push_back(to);
+            lists[world].push_back(relation.worldOf(to));
     }
     return lists;
 }

@@ -10,22 +10,14 @@ EdgeMembership::EdgeMembership(const Relation& relation) : relation(relation) {
         words = rowWords;
         rows.assign(n * words, 0);
         for (uint32_t from = 0; from < n; ++from) {
-            uint64_t* row = rows.data() + from * words;
-            for (uint32_t to : relation.successorsOf(from)) {
-                if (to < n)
-                    row[to / 64] |= uint64_t(1) << (to % 64);
-                else
-                    beyond[from].push_back(to);
-            }
-        }
-        for (auto& [from, targets] : beyond) {
-            std::sort(targets.begin(), targets.end());
-            targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+            uint64_t* row = rows.data() + std::size_t(from) * words;
+            for (uint32_t to : relation.successorsOf(from))
+                row[to / 64] |= uint64_t(1) << (to % 64);
         }
         firstWord.assign(n, 0);
         endWord.assign(n, 0);
         for (uint32_t from = 0; from < n; ++from) {
-            const uint64_t* row = rows.data() + from * words;
+            const uint64_t* row = rows.data() + std::size_t(from) * words;
             std::size_t first = 0, end = words;
             while (first < end && row[first] == 0)
                 ++first;
@@ -50,8 +42,6 @@ EdgeMembership::EdgeMembership(const Relation& relation) : relation(relation) {
 bool EdgeMembership::sameSuccessors(uint32_t a, uint32_t b) const {
     if (words == 0)
         return sorted[a] == sorted[b];
-    if (beyond.count(a) != 0 || beyond.count(b) != 0)
-        return false; // rare enough to be a class of its own
     return std::equal(rows.begin() + a * words, rows.begin() + (a + 1) * words,
                       rows.begin() + b * words);
 }
@@ -82,28 +72,14 @@ void EdgeMembership::findClasses() {
 }
 
 bool EdgeMembership::has(uint32_t from, uint32_t to) const {
-    if (from >= relation.nbWorlds())
-        return false;
-    if (words == 0)
-        return std::binary_search(sorted[from].begin(), sorted[from].end(), to);
-    if (to >= relation.nbWorlds())
-        return hasBeyond(from, to);
-    return (rows[from * words + to / 64] >> (to % 64)) & 1;
-}
-
-bool EdgeMembership::hasBeyond(uint32_t from, uint32_t to) const {
-    const auto targets = beyond.find(from);
-    return targets != beyond.end() &&
-           std::binary_search(targets->second.begin(), targets->second.end(), to);
+    if (words != 0)
+        return (rows[from * words + to / 64] >> (to % 64)) & 1;
+    return std::binary_search(sorted[from].begin(), sorted[from].end(), to);
 }
 
 bool EdgeMembership::successorsWithin(uint32_t world, uint32_t of) const {
     const Successors successors = relation.successorsOf(world);
-    const uint32_t n = relation.nbWorlds();
-    if (world >= n || of >= n)
-        return successors.count == 0;
-    if (words == 0 || successors.count < endWord[world] - firstWord[world] ||
-        beyond.count(world) != 0) {
+    if (words == 0 || successors.count < endWord[world] - firstWord[world]) {
         for (uint32_t to : successors)
             if (!has(of, to))
                 return false;

@@ -1,5 +1,6 @@
 #include "logic/FrameCheck.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "logic/EdgeMembership.h"
@@ -9,34 +10,31 @@ namespace {
 using Condition = FrameViolation::Condition;
 using Edge = FrameViolation::Edge;
 
-// The index of the first edge from `from` to `to`.
-uint32_t indexOf(const Relation& relation, uint32_t from, uint32_t to) {
-    const Successors successors = relation.successorsOf(from);
-    uint32_t index = 0;
-    while (index < successors.count && successors.first[index] != to)
-        ++index;
-    return index;
-}
-
-// A world beyond the lists has no successors, and comes after those of the lists.
-std::optional<FrameViolation> atFirstWorldBeyond(const Relation& relation, Condition condition) {
-    if (const std::optional<uint32_t> world = relation.firstWorldBeyond())
-        return FrameViolation{condition, {*world}, {}};
+// The first world, by number, that fails seriality or (loops) reflexivity: a declared world
+// without edges, a source without the loop, or else the first world beyond the declared ones
+// that an edge leads to, which has no successors.
+std::optional<FrameViolation> firstFailingWorld(const Relation& relation, Condition condition,
+                                                bool loops) {
+    const std::vector<uint32_t>& sources = relation.sources();
+    uint64_t next = 0; // the declared worlds below it have their successors
+    for (std::size_t i = 0; i < sources.size() && sources[i] < relation.nbDeclared(); ++i) {
+        if (sources[i] > next)
+            break;
+        const Successors successors = relation.successorsOfSources()[i];
+        if (loops && std::find(successors.begin(), successors.end(), sources[i]) == successors.end())
+            return FrameViolation{condition, {sources[i]}, {}};
+        next = uint64_t(sources[i]) + 1;
+    }
+    if (next < relation.nbDeclared())
+        return FrameViolation{condition, {uint32_t(next)}, {}};
+    std::optional<uint32_t> beyond;
+    for (const Successors& successors : relation.successorsOfSources())
+        for (uint32_t target : successors)
+            if (target >= relation.nbDeclared() && (!beyond || target < *beyond))
+                beyond = target;
+    if (beyond)
+        return FrameViolation{condition, {*beyond}, {}};
     return std::nullopt;
-}
-
-std::optional<FrameViolation> firstDeadEnd(const Relation& relation) {
-    for (uint32_t world = 0; world < relation.nbWorlds(); ++world)
-        if (relation.successorsOf(world).count == 0)
-            return FrameViolation{Condition::serial, {world}, {}};
-    return atFirstWorldBeyond(relation, Condition::serial);
-}
-
-std::optional<FrameViolation> firstWithoutLoop(const Relation& relation) {
-    for (uint32_t world = 0; world < relation.nbWorlds(); ++world)
-        if (indexOf(relation, world, world) == relation.successorsOf(world).count)
-            return FrameViolation{Condition::reflexive, {world}, {}};
-    return atFirstWorldBeyond(relation, Condition::reflexive);
 }
 
 std::optional<FrameViolation> firstOneWay(const Relation& relation,
@@ -46,7 +44,9 @@ std::optional<FrameViolation> firstOneWay(const Relation& relation,
         for (uint32_t index = 0; index < successors.count; ++index) {
             const uint32_t to = successors.first[index];
             if (!edges.has(to, from))
-                return FrameViolation{Condition::symmetric, {from, to}, {Edge{from, index}}};
+                return FrameViolation{Condition::symmetric,
+                                      {relation.worldOf(from), relation.worldOf(to)},
+                                      {Edge{relation.worldOf(from), index}}};
         }
     }
     return std::nullopt;
@@ -93,11 +93,12 @@ std::optional<FrameViolation> firstMissingEdge(const Relation& relation,
             for (uint32_t j = 0; j < last.count; ++j) {
                 if (edges.has(from, last.first[j]))
                     continue;
+                const uint32_t wu = relation.worldOf(u), wv = relation.worldOf(v);
                 // u -> v alone asks for v -> v in a Euclidean relation: the edge is named once
                 if (listOf == u && j == i)
-                    return FrameViolation{condition, {u, v, v}, {Edge{u, i}}};
-                return FrameViolation{condition, {u, v, last.first[j]},
-                                      {Edge{u, i}, Edge{listOf, j}}};
+                    return FrameViolation{condition, {wu, wv, wv}, {Edge{wu, i}}};
+                return FrameViolation{condition, {wu, wv, relation.worldOf(last.first[j])},
+                                      {Edge{wu, i}, Edge{relation.worldOf(listOf), j}}};
             }
         }
     }
@@ -109,10 +110,12 @@ std::optional<FrameViolation> firstMissingEdge(const Relation& relation,
 std::optional<FrameViolation> FrameCheck::firstViolation(const Relation& relation,
                                                          FrameConditions conditions) {
     if (conditions.serial)
-        if (std::optional<FrameViolation> found = firstDeadEnd(relation))
+        if (std::optional<FrameViolation> found =
+                firstFailingWorld(relation, Condition::serial, false))
             return found;
     if (conditions.reflexive)
-        if (std::optional<FrameViolation> found = firstWithoutLoop(relation))
+        if (std::optional<FrameViolation> found =
+                firstFailingWorld(relation, Condition::reflexive, true))
             return found;
     if (!conditions.symmetric && !conditions.transitive && !conditions.euclidean)
         return std::nullopt;

@@ -1,33 +1,66 @@
 #include "logic/Relation.h"
 
+#include <algorithm>
+
 #include "Kripke.h"
 
-Relation::Relation(const Kripke& model) {
-    worlds.reserve(model.nbWorlds);
-    for (uint32_t world = 0; world < model.nbWorlds; ++world)
-        worlds.push_back(model.successorsOf(world));
+Relation::Relation(const Kripke& model) : declared(model.nbWorlds) {
+    // Edge lines come after a valuation line for every declared world: an answer with edges
+    // has no more worlds than lines, one without has worlds for nothing.
+    if (model.nbEdgeLines > 0)
+        for (uint32_t world = 0; world < model.nbWorlds; ++world) {
+            const Successors successors = model.successorsOf(world);
+            if (successors.count == 0)
+                continue;
+            sourceWorlds.push_back(world);
+            sourceLists.push_back(successors);
+        }
+    build();
 }
 
-Relation::Relation(const std::vector<std::vector<uint32_t>>& lists) {
-    worlds.reserve(lists.size());
-    for (const std::vector<uint32_t>& list : lists)
-        worlds.push_back(Successors{list.data(), uint32_t(list.size())});
+Relation::Relation(const std::vector<std::vector<uint32_t>>& given) : declared(given.size()) {
+    for (uint32_t world = 0; world < given.size(); ++world) {
+        if (given[world].empty())
+            continue;
+        sourceWorlds.push_back(world);
+        sourceLists.push_back(Successors{given[world].data(), uint32_t(given[world].size())});
+    }
+    build();
 }
 
-std::optional<uint32_t> Relation::firstWorldBeyond() const {
-    std::optional<uint32_t> first;
-    for (const Successors& successors : worlds)
-        for (uint32_t target : successors)
-            if (target >= worlds.size() && (!first || target < *first))
-                first = target;
-    return first;
-}
-
-uint64_t Relation::extent() const {
-    uint64_t extent = worlds.size();
-    for (const Successors& successors : worlds)
-        for (uint32_t target : successors)
-            if (target >= extent)
-                extent = uint64_t(target) + 1;
-    return extent;
+// The worlds of the relation, and their positions: the numbers themselves while they lie within
+// twice as many positions as there are worlds.
+void Relation::build() {
+    std::vector<uint32_t> worlds = sourceWorlds;
+    if (declared > 0)
+        worlds.push_back(0);
+    for (const Successors& successors : sourceLists)
+        worlds.insert(worlds.end(), successors.begin(), successors.end());
+    std::sort(worlds.begin(), worlds.end());
+    worlds.erase(std::unique(worlds.begin(), worlds.end()), worlds.end());
+    if (worlds.empty())
+        return;
+    const uint64_t extent = uint64_t(worlds.back()) + 1;
+    if (extent <= 2 * uint64_t(worlds.size()) + 64) {
+        lists.assign(extent, Successors{});
+        for (std::size_t i = 0; i < sourceWorlds.size(); ++i)
+            lists[sourceWorlds[i]] = sourceLists[i];
+        return;
+    }
+    numbers = std::move(worlds);
+    const auto positionOf = [&](uint32_t world) {
+        return uint32_t(std::lower_bound(numbers.begin(), numbers.end(), world) - numbers.begin());
+    };
+    std::size_t nbEdges = 0;
+    for (const Successors& successors : sourceLists)
+        nbEdges += successors.count;
+    copies.reserve(nbEdges);
+    lists.assign(numbers.size(), Successors{});
+    for (std::size_t i = 0; i < sourceWorlds.size(); ++i) {
+        const std::size_t first = copies.size();
+        for (uint32_t target : sourceLists[i])
+            copies.push_back(positionOf(target));
+        lists[positionOf(sourceWorlds[i])] =
+            Successors{copies.data() + first, sourceLists[i].count};
+    }
 }

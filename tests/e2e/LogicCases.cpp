@@ -109,6 +109,12 @@ const LogicCase cases[] = {
     {"FarWorldReachedFromEveryWorldBefore", {"--logic=K4"}, "[r1] p1",
      "v 1 2\nv 1 0\nv 1 0\nv r w0 w1\nv r w1 w2000000000\nv r w0 w2000000000\n",
      "UNKNOWN: w_2000000000 is not a world of the model...\n\n", 0},
+    // a header that declares worlds for nothing: an answer with edges has a valuation line for
+    // each, and one without has an empty relation
+    {"ManyDeclaredWorldsNoEdge", {"--logic=KT"}, "p1", "v 1 2147483647\nv 1 0\n",
+     violation("KT", "reflexive, w0 has no edge to itself", "w0 its valuation on line 3"), 0},
+    {"ManyDeclaredWorldsEmptyRelation", {"--logic=K5"}, "p1", "v 1 2147483647\nv 1 0\nv 1 0\n",
+     "OK 2147483647\n", 0},
     // the closure
     {"ClosureMakesAGeneratingRelationAModel", {"--logic=S4", "--frame-closure"}, "[r1] p1 & <r1> p2",
      "v 2 3\nv 1 -2 0\nv 1 -2 0\nv 1 2 0\nv r w0 w1\nv r w1 w2\n", "OK 3\n", 0},
@@ -124,10 +130,8 @@ const LogicCase cases[] = {
      "UNKNOWN: --frame-closure closes relations of at most 16384 worlds, and this one reaches "
      "w16384\n",
      20},
-    {"ClosureTooLargeByTheHeader", {"--logic=S5", "--frame-closure"}, "p1", "v 1 20000\nv 1 0\n",
-     "UNKNOWN: --frame-closure closes relations of at most 16384 worlds, and this one reaches "
-     "w19999\n",
-     0},
+    {"ClosureOfWorldsNoEdgeReaches", {"--logic=S5", "--frame-closure"}, "[r1] p1",
+     "v 1 2000000000\nv 1 0\n", "OK 2000000000\n", 0},
     {"ClosureInKIsNothing", {"--frame-closure"}, "[r1] p1", "v 1 2\nv -1 0\nv 1 0\nv r w0 w1\n",
      "OK 2\n", 0},
     // deciding in a logic

@@ -170,9 +170,14 @@ TEST(ClosureTest, KeepsTheEdgesGivenInTheirPlaces) {
 
 TEST(ClosureTest, GivesUpOnTooManyWorlds) {
     Lists large(Closure::mostWorlds + 1);
+    large[Closure::mostWorlds] = {0};
     EXPECT_FALSE(Closure::of(Relation(large), conditionsOf(Logic::S4)).has_value());
     Lists largest(Closure::mostWorlds);
+    largest[Closure::mostWorlds - 1] = {0};
     EXPECT_TRUE(Closure::of(Relation(largest), conditionsOf(Logic::KT)).has_value());
+    // worlds that no edge starts from or leads to take no part: only world 0 is there
+    EXPECT_EQ(Closure::of(Relation(Lists(Closure::mostWorlds + 1)), conditionsOf(Logic::KT)),
+              (Lists{{0}}));
     // the worlds edges lead to count, up to the last world number
     EXPECT_FALSE(Closure::of(Relation(Lists{{Closure::mostWorlds}}), conditionsOf(Logic::KT)));
     EXPECT_TRUE(Closure::of(Relation(Lists{{Closure::mostWorlds - 1}}), conditionsOf(Logic::KT)));

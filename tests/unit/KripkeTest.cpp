@@ -387,22 +387,29 @@ TEST_F(KripkeModel, VariableZeroTakesTheValuesTheCallerGives) {
 }
 
 // A caller that evaluates on a closure of the relation gives its own successors; the worlds and
-// their values stay, and the edges read come back when it takes them away.
+// their values stay, the worlds they share are theirs, and the edges read come back when it
+// takes them away.
 TEST_F(KripkeModel, ARelationInsteadIsWhatItsUsersSee) {
     read("s SATISFIABLE\nv 1 3\n" + emptyWorlds(3) + "v r w0 w1\nv r w1 w2\n");
     EXPECT_FALSE(model.hasSharedWorld());
     const std::vector<std::vector<uint32_t>> closed = {{1, 2, 0}, {2, 1, 7}};
-    model.relationInstead = &closed;
+    model.useRelation(&closed);
     EXPECT_EQ(successors(model, 0), (std::vector<uint32_t>{1, 2, 0}));
     EXPECT_EQ(successors(model, 1), (std::vector<uint32_t>{2, 1, 7}));
     EXPECT_TRUE(successors(model, 2).empty()); // beyond the lists given
     EXPECT_TRUE(successors(model, 7).empty()); // beyond the model
     EXPECT_TRUE(model.hasSharedWorld());
-    EXPECT_TRUE(model.isShared(0));
+    EXPECT_FALSE(model.isShared(0));
+    EXPECT_TRUE(model.isShared(1));
     EXPECT_TRUE(model.isShared(2));
+    EXPECT_FALSE(model.isShared(7));
     EXPECT_TRUE(model.hasWorld(2));
     EXPECT_FALSE(model.hasWorld(3));
-    model.relationInstead = nullptr;
+    const std::vector<std::vector<uint32_t>> loops = {{0}, {1}, {2}};
+    model.useRelation(&loops);
+    EXPECT_FALSE(model.hasSharedWorld());
+    EXPECT_FALSE(model.isShared(1));
+    model.useRelation(nullptr);
     EXPECT_EQ(successors(model, 0), (std::vector<uint32_t>{1}));
     EXPECT_EQ(successors(model, 1), (std::vector<uint32_t>{2}));
     EXPECT_FALSE(model.hasSharedWorld());
