@@ -14,9 +14,10 @@ class Kripke;
 // worlds (an answer may name one) is one of them, without successors; a declared world with no
 // edge has no successors either, and is no world of the relation, so that what the relation
 // keeps follows the edges, whatever the numbers in them. The worlds are numbered by position,
-// in ascending order of their numbers; where the numbers lie close together the positions are
-// the numbers themselves, and the successor lists are views of the model's (which must outlive
-// the relation), otherwise copies in positions.
+// in ascending order of their numbers. While the numbers stay below twice the number of edges
+// the positions are the numbers themselves (numbers that are no world of the relation among
+// them, without successors), and the successor lists are views of the model's (which must
+// outlive the relation); otherwise the positions are one per world and the lists copies.
 class Relation {
   public:
     explicit Relation(const Kripke& model);

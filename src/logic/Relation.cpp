@@ -28,32 +28,33 @@ Relation::Relation(const std::vector<std::vector<uint32_t>>& given) : declared(g
     build();
 }
 
-// The worlds of the relation, and their positions: the numbers themselves while they lie within
-// twice as many positions as there are worlds.
+// The worlds of the relation, and their positions: the numbers themselves while they stay
+// below twice the number of edges and sources (the common case, which takes no sorting), else
+// the worlds sorted, one position each.
 void Relation::build() {
-    std::vector<uint32_t> worlds = sourceWorlds;
-    if (declared > 0)
-        worlds.push_back(0);
-    for (const Successors& successors : sourceLists)
-        worlds.insert(worlds.end(), successors.begin(), successors.end());
-    std::sort(worlds.begin(), worlds.end());
-    worlds.erase(std::unique(worlds.begin(), worlds.end()), worlds.end());
-    if (worlds.empty())
-        return;
-    const uint64_t extent = uint64_t(worlds.back()) + 1;
-    if (extent <= 2 * uint64_t(worlds.size()) + 64) {
+    uint64_t extent = declared > 0 ? 1 : 0;
+    std::size_t nbEdges = 0;
+    for (std::size_t i = 0; i < sourceWorlds.size(); ++i) {
+        extent = std::max(extent, uint64_t(sourceWorlds[i]) + 1);
+        nbEdges += sourceLists[i].count;
+        for (uint32_t target : sourceLists[i])
+            extent = std::max(extent, uint64_t(target) + 1);
+    }
+    if (extent <= 2 * (uint64_t(sourceWorlds.size()) + nbEdges) + 64) {
         lists.assign(extent, Successors{});
         for (std::size_t i = 0; i < sourceWorlds.size(); ++i)
             lists[sourceWorlds[i]] = sourceLists[i];
         return;
     }
-    numbers = std::move(worlds);
+    numbers = sourceWorlds;
+    numbers.push_back(0);
+    for (const Successors& successors : sourceLists)
+        numbers.insert(numbers.end(), successors.begin(), successors.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     const auto positionOf = [&](uint32_t world) {
         return uint32_t(std::lower_bound(numbers.begin(), numbers.end(), world) - numbers.begin());
     };
-    std::size_t nbEdges = 0;
-    for (const Successors& successors : sourceLists)
-        nbEdges += successors.count;
     copies.reserve(nbEdges);
     lists.assign(numbers.size(), Successors{});
     for (std::size_t i = 0; i < sourceWorlds.size(); ++i) {

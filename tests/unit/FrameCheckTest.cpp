@@ -29,6 +29,33 @@ TEST(LogicTest, NamesEachLogicAndItsConditions) {
     EXPECT_FALSE(k.serial || k.reflexive || k.symmetric || k.transitive || k.euclidean);
 }
 
+// The worlds of a relation are those edges start from and lead to, and world 0; numbered by
+// their own numbers while these lie close together, by position otherwise.
+TEST(RelationTest, NumbersWorldsApartOnlyWhenTheyLieFarFromOneAnother) {
+    const Lists close = {{0, 2}, {}, {}, {}};
+    const Relation near(close);
+    EXPECT_EQ(near.nbDeclared(), 4u);
+    EXPECT_EQ(near.nbWorlds(), 3u);
+    EXPECT_EQ(near.worldOf(2), 2u);
+    EXPECT_EQ(near.extent(), 3u);
+    EXPECT_EQ(near.sources(), (std::vector<uint32_t>{0}));
+    EXPECT_EQ(near.successorsOf(0).first, close[0].data()); // a view, not a copy
+
+    const Lists far = {{1, 4000000000u, 1}, {}, {}};
+    const Relation apart(far);
+    ASSERT_EQ(apart.nbWorlds(), 3u); // w0, w1 and w4000000000
+    EXPECT_EQ(apart.worldOf(1), 1u);
+    EXPECT_EQ(apart.worldOf(2), 4000000000u);
+    const Successors successors = apart.successorsOf(0);
+    EXPECT_EQ(std::vector<uint32_t>(successors.begin(), successors.end()),
+              (std::vector<uint32_t>{1, 2, 1}));
+    EXPECT_EQ(apart.successorsOf(2).count, 0u);
+    EXPECT_EQ(apart.extent(), 4000000001u);
+
+    EXPECT_EQ(Relation(Lists{}).nbWorlds(), 0u);
+    EXPECT_EQ(Relation(Lists{{}, {}}).nbWorlds(), 1u); // world 0 alone
+}
+
 struct ViolationCase {
     const char* name;
     Logic logic;
