@@ -62,29 +62,21 @@ class Kripke {
         return world < nbWorlds ? valuations.valueOf(world, variable) : 0;
     }
     Successors successorsOf(uint32_t world) const { // empty for a world without edges
-        if (world >= nbWorlds)
-            return Successors{};
-        return relationInstead == nullptr ? edges.successorsOf(world) : successorsInstead(world);
+        return world < nbWorlds ? edges.successorsOf(world) : Successors{};
     }
     bool isShared(uint32_t world) const;                 // two or more edges lead to the world
-    bool hasSharedWorld() const { // isShared for some world
-        return relationInstead != nullptr ? !sharedInstead.empty() : edges.hasSharedWorld();
-    }
+    bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
 
-    // The successors of each world the model's users see instead of those read (null: those
-    // read again), for a caller that evaluates on a closure of the relation; they must outlive
-    // their use. The worlds they share are found at once.
-    void useRelation(const std::vector<std::vector<uint32_t>>* successors);
+    // The relation becomes the one given, world by world (the successors of the worlds beyond
+    // the lists, or beyond the model, none), in place of the one read: for a caller that
+    // evaluates on a closure of it.
+    void replaceRelation(const std::vector<std::vector<uint32_t>>& successors);
 
   private:
     friend class SolutionReader; // which fills the model
 
-    Successors successorsInstead(uint32_t world) const;
-
     Valuations valuations; // of the worlds that got a valuation line
     EdgeIndex edges;       // from worlds of the model: no other source is ever reached
-    const std::vector<std::vector<uint32_t>>* relationInstead = nullptr;
-    std::vector<uint32_t> sharedInstead; // the worlds two or more of its edges lead to, sorted
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "Kripke.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "answer/SolutionReader.h"
 
@@ -46,30 +46,15 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
     return ending;
 }
 
-Successors Kripke::successorsInstead(uint32_t world) const {
-    if (world >= relationInstead->size())
-        return Successors{};
-    const std::vector<uint32_t>& successors = (*relationInstead)[world];
-    return Successors{successors.data(), uint32_t(successors.size())};
-}
-
 bool Kripke::isShared(uint32_t world) const {
-    if (relationInstead != nullptr)
-        return std::binary_search(sharedInstead.begin(), sharedInstead.end(), world);
     return edges.isShared(world);
 }
 
-void Kripke::useRelation(const std::vector<std::vector<uint32_t>>* successors) {
-    relationInstead = successors;
-    sharedInstead.clear();
-    if (successors == nullptr)
-        return;
-    std::vector<uint32_t> targets;
-    for (const std::vector<uint32_t>& list : *successors)
-        targets.insert(targets.end(), list.begin(), list.end());
-    std::sort(targets.begin(), targets.end());
-    for (std::size_t i = 1; i < targets.size(); ++i)
-        if (targets[i] == targets[i - 1] &&
-            (sharedInstead.empty() || sharedInstead.back() != targets[i]))
-            sharedInstead.push_back(targets[i]);
+void Kripke::replaceRelation(const std::vector<std::vector<uint32_t>>& successors) {
+    EdgeIndex replaced;
+    for (uint32_t world = 0; world < successors.size() && world < nbWorlds; ++world)
+        for (uint32_t target : successors[world])
+            replaced.add(world, target);
+    replaced.finish();
+    edges = std::move(replaced);
 }

@@ -16,11 +16,11 @@
 
 class Kripke;
 
-// What --logic and --frame-closure add to a run. While the answer is read its lines are noted,
-// for the answer lines a violation names; then the model's relation is checked against the
-// frame conditions of the logic, or, with --frame-closure, the model's users are given the
-// smallest relation that holds its edges and meets them. K has no conditions: for K nothing is
-// noted, checked or closed.
+// What --logic and --frame-closure add to a run. The model's relation is checked against the
+// frame conditions of the logic, the answer's lines being noted while it is read for those a
+// violation names; or, with --frame-closure, the model's users are given the smallest relation
+// that holds its edges and meets them, which names no line. K has no conditions: for K nothing
+// is noted, checked or closed.
 class LogicFrame {
   public:
     LogicFrame(Logic logic, bool closure);
@@ -31,13 +31,13 @@ class LogicFrame {
     bool closes() const { return hasConditions && closure; }
     Logic logic() const { return asked; }
 
-    // The observer the answer is read through: `other`, and the answer lines when wanted.
+    // The observer the answer is read through: `other`, and the answer lines for a check.
     SolutionLineObserver* observer(SolutionLineObserver* other);
 
     // The first violation of the conditions by the model's relation, as FrameCheck finds it.
     std::optional<FrameViolation> check(const Kripke& model) const;
-    // The closure of the model's relation becomes the one its users see (until this object
-    // goes); false when the relation reaches too many worlds for it.
+    // The closure of the model's relation becomes its relation; false when the relation
+    // reaches too many worlds for it.
     bool close(Kripke& model);
 
     // The verdict of a violation: "ERROR: the model is not a KT model: " and its description,
@@ -58,7 +58,6 @@ class LogicFrame {
     bool closure;
     AnswerLines lines;
     std::unique_ptr<SolutionObserverPair> pair;
-    std::vector<std::vector<uint32_t>> closed; // what the model's users see with closure
 
     Named named(const FrameViolation& violation, const Kripke& model) const;
 };

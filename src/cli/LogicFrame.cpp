@@ -40,8 +40,9 @@ struct LogicFrame::Named {
 LogicFrame::LogicFrame(Logic logic, bool closure)
     : asked(logic), hasConditions(hasAny(conditionsOf(logic))), closure(closure) {}
 
+// A closure names no answer line: only a check needs them.
 SolutionLineObserver* LogicFrame::observer(SolutionLineObserver* other) {
-    if (!hasConditions)
+    if (!hasConditions || closure)
         return other;
     pair = std::make_unique<SolutionObserverPair>(other, &lines);
     return pair.get();
@@ -56,8 +57,7 @@ bool LogicFrame::close(Kripke& model) {
         Closure::of(Relation(model), conditionsOf(asked));
     if (!closure)
         return false;
-    closed = std::move(*closure);
-    model.useRelation(&closed);
+    model.replaceRelation(*closure);
     return true;
 }
 

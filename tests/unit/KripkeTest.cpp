@@ -386,14 +386,12 @@ TEST_F(KripkeModel, VariableZeroTakesTheValuesTheCallerGives) {
     EXPECT_EQ(model.valueOf(1, 1), -1);
 }
 
-// A caller that evaluates on a closure of the relation gives its own successors; the worlds and
-// their values stay, the worlds they share are theirs, and the edges read come back when it
-// takes them away.
-TEST_F(KripkeModel, ARelationInsteadIsWhatItsUsersSee) {
+// A caller that evaluates on a closure of the relation puts it in place of the one read; the
+// worlds and their values stay, and the worlds the new edges share are found.
+TEST_F(KripkeModel, ARelationGivenReplacesTheOneRead) {
     read("s SATISFIABLE\nv 1 3\n" + emptyWorlds(3) + "v r w0 w1\nv r w1 w2\n");
     EXPECT_FALSE(model.hasSharedWorld());
-    const std::vector<std::vector<uint32_t>> closed = {{1, 2, 0}, {2, 1, 7}};
-    model.useRelation(&closed);
+    model.replaceRelation({{1, 2, 0}, {2, 1, 7}});
     EXPECT_EQ(successors(model, 0), (std::vector<uint32_t>{1, 2, 0}));
     EXPECT_EQ(successors(model, 1), (std::vector<uint32_t>{2, 1, 7}));
     EXPECT_TRUE(successors(model, 2).empty()); // beyond the lists given
@@ -405,15 +403,11 @@ TEST_F(KripkeModel, ARelationInsteadIsWhatItsUsersSee) {
     EXPECT_FALSE(model.isShared(7));
     EXPECT_TRUE(model.hasWorld(2));
     EXPECT_FALSE(model.hasWorld(3));
-    const std::vector<std::vector<uint32_t>> loops = {{0}, {1}, {2}};
-    model.useRelation(&loops);
+    model.replaceRelation({{0}, {1}, {2}, {3}}); // the list beyond the model is left out
     EXPECT_FALSE(model.hasSharedWorld());
-    EXPECT_FALSE(model.isShared(1));
-    model.useRelation(nullptr);
-    EXPECT_EQ(successors(model, 0), (std::vector<uint32_t>{1}));
-    EXPECT_EQ(successors(model, 1), (std::vector<uint32_t>{2}));
-    EXPECT_FALSE(model.hasSharedWorld());
-    EXPECT_FALSE(model.isShared(2));
+    EXPECT_EQ(successors(model, 2), (std::vector<uint32_t>{2}));
+    EXPECT_TRUE(successors(model, 3).empty());
+    EXPECT_EQ(model.valueOf(1, 1), 0);
 }
 
 } // namespace
