@@ -27,9 +27,11 @@ class Kripke {
         noModel,        // the header declares no variables or no worlds
         notSatisfiable, // no line says "s SATISFIABLE"
         unavailable,    // there is no standard input to read
+        unreadable,     // a read of the answer failed: readError tells why
         refused,        // the line observer refused a line or the end: nothing is reported
     };
     Outcome outcome = Outcome::accepted;
+    int readError = 0; // the errno of the failed read, for the unreadable outcome
     SolutionLineObserver* lineObserver = nullptr; // set before reading, to see every line
     // Off: a claim of unsatisfiability ends the reading without its outcome line, for a caller
     // that checks the claim itself. The refused outcome has no line either: its observer tells.
@@ -49,10 +51,14 @@ class Kripke {
 
     // Reads the whole solution from fd (a negative fd: standard input is not available).
     // Returns nothing when the solution is accepted; otherwise outcome tells which it was, its
-    // line is reported in reportedLine, and the result is the status the run ends with.
+    // line is reported in reportedLine, and the result is the status the run ends with: 0, or
+    // unavailableStatus and unreadableStatus for an answer that cannot be read.
+    static constexpr int unavailableStatus = -2;
+    static constexpr int unreadableStatus = 6;
     std::optional<int> parseSolutionFile(int fd);
     // The line a rejected answer is reported with, which stands for the verdict; empty for an
-    // unavailable answer (reported on standard error) and a refused one (its observer tells).
+    // answer that cannot be read (reported on standard error) and a refused one (its observer
+    // tells).
     std::string reportedLine;
 
     bool hasWorld(uint32_t world) const;                 // a header was read and world < nbWorlds

@@ -1,6 +1,7 @@
 #include "Kripke.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "answer/SolutionReader.h"
 
@@ -18,6 +19,7 @@ const char* lineOf(Kripke::Outcome outcome, bool reportsUnsatisfiable) {
         return "ERROR: solution not in Kripke-CNF.\n";
     case Kripke::Outcome::accepted:
     case Kripke::Outcome::unavailable:
+    case Kripke::Outcome::unreadable:
     case Kripke::Outcome::refused:
         break;
     }
@@ -40,6 +42,11 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
     if (outcome == Outcome::unavailable)
         std::fputs("Problem with the solution file !\n", stderr);
+    if (outcome == Outcome::unreadable) {
+        std::fflush(stdout); // what the run printed before stays before the message
+        std::fprintf(stderr, "modalcheck: cannot read the solution: %s\n",
+                     std::strerror(readError));
+    }
     const char* line = ending ? lineOf(outcome, reportsUnsatisfiable) : nullptr;
     reportedLine = line != nullptr ? line : "";
     return ending;

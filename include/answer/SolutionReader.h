@@ -12,6 +12,7 @@
 #include "support/GrowingArray.h"
 #include "answer/ValuationReader.h"
 
+class InputDescriptor;
 class Kripke;
 class SpareThreads;
 
@@ -58,6 +59,7 @@ class SolutionReader {
     // Nothing when the solution is accepted; otherwise the status the run ends with, the
     // outcome noted in the model for Kripke::parseSolutionFile to report.
     std::optional<int> read(int fd);
+    std::optional<int> read(InputDescriptor& input);
 
   private:
     enum class Stage { beforeHeader, valuations, edges };
@@ -101,13 +103,15 @@ class SolutionReader {
     uint64_t edgesFrom = 0;
 
     std::optional<int> finish();
+    std::optional<int> endUnreadable(const InputDescriptor& descriptor);
     void fitToMachine();
     bool readLongValuation(const char* text, const char* lineEnd);
     bool readRun(const char* text, const char* runEnd);
-    bool readInBlocks(int fd, std::string_view first);
-    static void readApart(Block& block, int fd, uint32_t nbVariables, uint32_t nbWorlds,
-                          const std::shared_ptr<SpareThreads>& spareThreads);
-    bool joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare);
+    bool readInBlocks(InputDescriptor& descriptor, std::string_view first);
+    static void readApart(Block& block, InputDescriptor& descriptor, uint32_t nbVariables,
+                          uint32_t nbWorlds, const std::shared_ptr<SpareThreads>& spareThreads);
+    bool joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare,
+                   const InputDescriptor& descriptor);
     void endUnsatisfiable();
     bool readLine(const char* text, const char* lineEnd);
     bool holdsS(const char* text, const char* lineEnd);

@@ -13,8 +13,8 @@ enum class VerdictClass {
     unsatUndecided,        // an unsatisfiability claim neither confirmed nor refuted in time
     notCheckable,          // an unchecked unsatisfiability claim, no model, not marked satisfiable
     defectiveProblem,      // the problem file cannot be read, scanned or parsed whole
-    resourceError,         // out of memory, or the output could not be written
-    usage,                 // the command line is wrong, or the answer cannot be read at all
+    resourceError,         // out of memory, the output could not be written or the answer read
+    usage,                 // the command line is wrong, or there is no answer to read
 };
 
 int statusOf(VerdictClass verdict);       // the exit status under --status

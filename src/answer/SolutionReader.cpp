@@ -14,6 +14,7 @@
 
 #include "support/AddressSpace.h"
 #include "Kripke.h"
+#include "answer/InputDescriptor.h"
 #include "answer/LineBlocks.h"
 #include "answer/LineCount.h"
 #include "answer/LineTokens.h"
@@ -178,8 +179,14 @@ unsigned SolutionReader::Parallel::idleWorkers() {
 std::optional<int> SolutionReader::read(int fd) {
     if (fd < 0) {
         model.outcome = Kripke::Outcome::unavailable;
-        return -2;
+        return Kripke::unavailableStatus;
     }
+    InputDescriptor input(fd);
+    return read(input);
+}
+
+std::optional<int> SolutionReader::read(InputDescriptor& descriptor) {
+    const int fd = descriptor.fd;
     // A file that long is read on the threads as soon as its header is known; from anything
     // else, once that much has come.
     const std::optional<LineBlocks::Range> unread = unreadPartOf(fd, {});
@@ -193,7 +200,8 @@ std::optional<int> SolutionReader::read(int fd) {
         fitToMachine();
         soonOnThreads = parallel.nbWorkers > 0;
     }
-    SolutionInput input(fd, soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
+    SolutionInput input(descriptor,
+                        soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         const char* runEnd = run.data() + run.size();
         addedLineFeed = input.lastLineFeedAdded() ? runEnd - 1 : nullptr;
@@ -206,14 +214,23 @@ std::optional<int> SolutionReader::read(int fd) {
             if (parallel.nbWorkers == 0)
                 continue;
             readOnThreads = true;
-            if (!readInBlocks(fd, input.unfinished()))
+            if (!readInBlocks(descriptor, input.unfinished()))
                 return ending;
             break;
         }
         if (soonOnThreads && input.nbBytesRead() >= blockBytes)
             input.readMoreAtATime(blockBytes);
     }
+    if (input.hasFailed())
+        return endUnreadable(descriptor);
     return finish();
+}
+
+std::optional<int> SolutionReader::endUnreadable(const InputDescriptor& descriptor) {
+    model.outcome = Kripke::Outcome::unreadable;
+    model.readError = descriptor.error();
+    ending = Kripke::unreadableStatus;
+    return ending;
 }
 
 void SolutionReader::fitToMachine() {
@@ -277,7 +294,8 @@ bool SolutionReader::readRun(const char* text, const char* runEnd) {
 // reading. Only the blocks that fit in flight are held at once, so memory stays bounded. A
 // regular file is cut into ranges that the threads read themselves; whatever comes after them
 // (a file that grew) and any other input are read here and handed over.
-bool SolutionReader::readInBlocks(int fd, std::string_view first) {
+bool SolutionReader::readInBlocks(InputDescriptor& descriptor, std::string_view first) {
+    const int fd = descriptor.fd;
     std::deque<Block> blocks; // in flight, in input order
     // What the blocks joined leave, for the next ones: reusing memory spares the threads the
     // cost of handing it back to the system and faulting it in again.
@@ -289,10 +307,12 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     const uint32_t nbWorlds = model.nbWorlds;
     if (spareThreads == nullptr)
         spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
-    auto readOn = [this, fd, nbVariables, nbWorlds](WorkerThreads& threads, Block& block) {
-        block.read = threads.run([&block, fd, nbVariables, nbWorlds, spare = spareThreads] {
-            readApart(block, fd, nbVariables, nbWorlds, spare);
-        });
+    auto readOn = [this, &descriptor, nbVariables, nbWorlds](WorkerThreads& threads,
+                                                            Block& block) {
+        block.read =
+            threads.run([&block, &descriptor, nbVariables, nbWorlds, spare = spareThreads] {
+                readApart(block, descriptor, nbVariables, nbWorlds, spare);
+            });
     };
     auto joinAll = [&] {
         if (workers == nullptr && !blocks.empty()) {
@@ -300,7 +320,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             readOn(here, blocks.front());
         }
         while (!blocks.empty())
-            if (!joinFirst(blocks, spare))
+            if (!joinFirst(blocks, spare, descriptor))
                 return false;
         return true;
     };
@@ -310,7 +330,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
     std::optional<LineBlocks> input;
     if (!unread) {
         widenPipe(fd);
-        input.emplace(fd, first, parallel.blockBytes);
+        input.emplace(descriptor, first, parallel.blockBytes);
     }
     fileEnd = unread ? unread->begin : 0;
     fileSize = unread ? unread->end : 0;
@@ -339,11 +359,15 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
             if (fileEnded || lseek(fd, off_t(fileEnd), SEEK_SET) < 0)
                 return true;
             unread.reset();
-            input.emplace(fd, std::string_view(), parallel.blockBytes);
+            input.emplace(descriptor, std::string_view(), parallel.blockBytes);
             continue;
         } else if (input->next(block.bytes, block.lineFeedAdded) == 0) {
             blocks.pop_back();
-            break;
+            if (!input->hasFailed())
+                break;
+            if (joinAll())
+                endUnreadable(descriptor);
+            return false;
         }
         block.valuationLinesBefore = valuationLines;
         block.valuationLinesAfter = std::make_shared<LineCount>();
@@ -356,7 +380,7 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
         }
         readOn(*workers, block);
         while (blocks.size() >= nbInFlight)
-            if (!joinFirst(blocks, spare))
+            if (!joinFirst(blocks, spare, descriptor))
                 return false;
     }
     return joinAll();
@@ -364,12 +388,13 @@ bool SolutionReader::readInBlocks(int fd, std::string_view first) {
 
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 // The block before was taken by a thread earlier, which tells its count without waiting.
-void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint32_t nbWorlds,
+void SolutionReader::readApart(Block& block, InputDescriptor& descriptor, uint32_t nbVariables,
+                               uint32_t nbWorlds,
                                const std::shared_ptr<SpareThreads>& spareThreads) {
     if (block.range) {
         try {
-            block.rangeRead =
-                LineBlocks::readLinesBeginningIn(fd, *block.range, block.bytes, spareThreads.get());
+            block.rangeRead = LineBlocks::readLinesBeginningIn(descriptor, *block.range,
+                                                               block.bytes, spareThreads.get());
         } catch (...) { // the blocks after this one must not wait for it in vain
             block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
             throw;
@@ -418,8 +443,8 @@ void SolutionReader::readApart(Block& block, int fd, uint32_t nbVariables, uint3
 
 // Adds the first block in flight to the model, as if its lines had been read here; false when
 // one of them ends the reading.
-bool SolutionReader::joinFirst(std::deque<Block>& blocks,
-                               std::vector<Spare>& spare) {
+bool SolutionReader::joinFirst(std::deque<Block>& blocks, std::vector<Spare>& spare,
+                               const InputDescriptor& descriptor) {
     Block& block = blocks.front();
     block.read.get(); // what the reading threw, such as bad_alloc, is thrown here
     const uint64_t blockBegin = fileEnd;
@@ -454,11 +479,14 @@ bool SolutionReader::joinFirst(std::deque<Block>& blocks,
     edgeTarget = reader.targetSet ? reader.edgeTarget : edgeTarget;
     satisfiable = satisfiable || reader.satisfiable;
     const bool unsatisfiable = part.outcome == Kripke::Outcome::unsatisfiable;
+    const bool failed = block.range && block.rangeRead.failed;
     spare.push_back(Spare{std::move(block.bytes), std::move(block.part)});
     blocks.pop_front();
     if (unsatisfiable)
         endUnsatisfiable();
-    return !unsatisfiable;
+    else if (failed)
+        endUnreadable(descriptor);
+    return !unsatisfiable && !failed;
 }
 
 // Reads the line from text to its line feed at lineEnd; false when the line ends the reading.

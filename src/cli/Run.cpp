@@ -63,6 +63,8 @@ VerdictClass verdictOf(Kripke::Outcome outcome) {
         return VerdictClass::usage;
     if (outcome == Kripke::Outcome::refused)
         return VerdictClass::malformedSolution;
+    if (outcome == Kripke::Outcome::unreadable)
+        return VerdictClass::resourceError;
     return VerdictClass::notCheckable;
 }
 
@@ -201,7 +203,11 @@ bool Run::readSolution() {
     // Under --strict, the first defect of a refused answer is the verdict.
     const bool malformed = model.outcome == Kripke::Outcome::refused && strictCheck.defect();
     verdict.text = malformed ? strictCheck.verdictLine() : model.reportedLine;
-    end(problemDefective ? VerdictClass::defectiveProblem : verdictOf(model.outcome), *rejected);
+    // An answer that could not be read is no outcome of the problem's.
+    end(problemDefective && model.outcome != Kripke::Outcome::unreadable
+            ? VerdictClass::defectiveProblem
+            : verdictOf(model.outcome),
+        *rejected);
     publish();
     return false;
 }

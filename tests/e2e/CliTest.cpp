@@ -52,12 +52,6 @@ TEST(Cli, ClosedStandardInputIsReportedAfterTheFormula) {
                   "Problem with the solution file !\n", 254);
 }
 
-TEST(Cli, DirectoryAsStandardInputHasNoModel) {
-    TemporaryFile problem("p1", ".mod");
-    RunResult result = runProgram({problem.path()}, Stdin{Stdin::File, sourcePath("examples")});
-    expectOutcome(result, "ERROR: solution not in Kripke-CNF.\n", "", 0);
-}
-
 TEST(Cli, ScannerRejectionEndsTheRunBeforeTheSolutionIsRead) {
     TemporaryFile problem("p1 & x", ".mod");
     RunResult result = runProgram({problem.path()}, Stdin{Stdin::Closed, ""});

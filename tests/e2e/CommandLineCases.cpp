@@ -113,6 +113,13 @@ const CommandLineCase cases[] = {
      "modalcheck: cannot open the solution file /nonexistent/answer.sol: No such file or "
      "directory\n",
      2},
+    {"SolutionFileIsADirectory", {"--solution=" + sourcePath("examples"), "{problem}"},
+     text(p1Model), "", "modalcheck: cannot read the solution: Is a directory\n", 6},
+    {"SolutionFileIsADirectoryUnderStatus",
+     {"--status", "--solution=" + sourcePath("examples"), "{problem}"}, text(p1Model), "",
+     "modalcheck: cannot read the solution: Is a directory\n", 50},
+    {"SolutionFileUnreadable", {"--solution=/proc/self/mem", "{problem}"}, text(p1Model), "",
+     "modalcheck: cannot read the solution: Input/output error\n", 6},
     {"SolutionFileAfterTheProblemIsIgnored", {"{problem}", "--solution={answer}"},
      text("s UNSATISFIABLE\n"), "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n", "",
      0},

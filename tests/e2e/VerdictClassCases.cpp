@@ -61,6 +61,10 @@ const ClassCase cases[] = {
      "defective-problem"},
     {"ProblemFileUnreadable", "", "examples", text(p1Model), 2, 40, "defective-problem"},
     {"StandardInputClosed", "p1", "", Stdin{Stdin::Closed, ""}, 254, 2, "usage"},
+    {"AnswerUnreadable", "p1", "", failingAfter("s SATISFIABLE\nv 1 1\n"), 6, 50,
+     "resource-error"},
+    {"AnswerUnreadableAfterASyntaxError", "p1 p2", "", failingAfter(p1Model), 6, 50,
+     "resource-error"},
 };
 
 class VerdictClassTest : public testing::TestWithParam<ClassCase> {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Kripke.h"
+#include "SolutionDescriptor.h"
 #include "answer/SolutionReader.h"
 
 namespace {
@@ -111,6 +112,44 @@ TEST(ThreadedReading, ThePipeOfALongAnswerIsWidened) {
     readSeeingThreads(reader, chainOfWorlds(3000), nbThreads() + 1 + 3, &pipeBytes);
     EXPECT_EQ(pipeBytes, 1 << 20);
     EXPECT_EQ(model.nbValuationLines, 3000u);
+}
+
+} // namespace
+
+namespace {
+
+// A read that fails ends the reading with the unreadable outcome wherever the threads stand,
+// from a file read in ranges and from a pipe cut into blocks, unless a line before the failure
+// ended it first.
+TEST(ThreadedReading, AFailedReadEndsTheReadingOnTheThreadsToo) {
+    const std::string text = chainOfWorlds(3000);
+    const std::string unsatisfiable = "s SATISFIABLE\nv 2 3\ns UNSATISFIABLE\n" + text.substr(14);
+    for (uint64_t failAt : {uint64_t(20), uint64_t(5000), uint64_t(40000), text.size() - 3})
+        for (bool fromFile : {true, false})
+            for (bool claimFirst : {false, true}) {
+                const std::string how = "failing at " + std::to_string(failAt) +
+                                        (fromFile ? " in a file" : " in a pipe") +
+                                        (claimFirst ? ", unsatisfiable before" : "");
+                const std::string& answer = claimFirst ? unsatisfiable : text;
+                Kripke model;
+                SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+                std::optional<int> ending;
+                if (fromFile) {
+                    solution::FailingDescriptor failing(answer, failAt);
+                    ending = reader.read(failing);
+                } else {
+                    solution::FailingPipe failing(answer, failAt);
+                    ending = reader.read(failing);
+                }
+                if (claimFirst && failAt > 40) {
+                    EXPECT_EQ(model.outcome, Kripke::Outcome::unsatisfiable) << how;
+                    EXPECT_EQ(ending, std::optional<int>(0)) << how;
+                } else {
+                    EXPECT_EQ(model.outcome, Kripke::Outcome::unreadable) << how;
+                    EXPECT_EQ(model.readError, EIO) << how;
+                    EXPECT_EQ(ending, std::optional<int>(Kripke::unreadableStatus)) << how;
+                }
+            }
 }
 
 } // namespace
