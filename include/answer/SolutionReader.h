@@ -12,6 +12,7 @@
 #include "support/GrowingArray.h"
 #include "answer/ValuationReader.h"
 
+class IdleProcessors;
 class InputDescriptor;
 class Kripke;
 class SpareThreads;
@@ -41,20 +42,19 @@ class SolutionReader {
         unsigned nbWorkers = 0;     // threads besides the main one; none: one pass
         uint64_t fromBytes = 0;     // the input read in one pass before the threads start
         std::size_t blockBytes = 0; // what each of them reads at a time
-        // At most nbWorkers, as many as the processors left idle when the threads would start:
-        // a short answer never asks.
+        // At most nbWorkers, one fewer than the processors the run may use that are idle when
+        // the reading starts: counted while the answer is read in one pass.
         bool fitToMachine = false;
 
         static Parallel ofMachine();
-        static unsigned idleWorkers(); // the processors this process may run on, left idle
     };
 
     static constexpr std::size_t defaultBlockBytes = std::size_t(256) << 10;
 
     // blockBytes: how much of the input is read at a time, at first (tests vary it).
     explicit SolutionReader(Kripke& model, std::size_t blockBytes = defaultBlockBytes,
-                            Parallel parallel = Parallel::ofMachine())
-        : model(model), blockBytes(blockBytes), parallel(parallel) {}
+                            Parallel parallel = Parallel::ofMachine());
+    ~SolutionReader();
 
     // Nothing when the solution is accepted; otherwise the status the run ends with, the
     // outcome noted in the model for Kripke::parseSolutionFile to report.
@@ -95,6 +95,7 @@ class SolutionReader {
     // The threads a valuation line too long for one may take while it is read, shared by the
     // readers of the blocks; made when first needed.
     std::shared_ptr<SpareThreads> spareThreads;
+    std::unique_ptr<IdleProcessors> idleProcessors; // counted when the threads may be fitted
     uint64_t fileEnd = 0;   // of the lines of a regular file joined so far
     bool fileEnded = false; // a block of the file reached its end
     // The size of a regular file when it was cut (0 for other input), and about where its
@@ -104,7 +105,8 @@ class SolutionReader {
 
     std::optional<int> finish();
     std::optional<int> endUnreadable(const InputDescriptor& descriptor);
-    void fitToMachine();
+    // Whether the threads are fitted to the idle processors; waiting: once they are counted.
+    bool fitToMachine(bool waiting = false);
     bool readLongValuation(const char* text, const char* lineEnd);
     bool readRun(const char* text, const char* runEnd);
     bool readInBlocks(InputDescriptor& descriptor, std::string_view first);

@@ -1,7 +1,6 @@
 #include "answer/SolutionReader.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "support/AddressSpace.h"
+#include "support/IdleProcessors.h"
 #include "Kripke.h"
 #include "answer/InputDescriptor.h"
 #include "answer/LineBlocks.h"
@@ -107,22 +107,6 @@ std::optional<LineBlocks::Range> unreadPartOf(int fd, std::string_view first) {
     return LineBlocks::Range{uint64_t(offset) - first.size(), uint64_t(status.st_size), true};
 }
 
-// Of nbCpus processors, those no other task is running on now, from the count of runnable
-// tasks in /proc/loadavg ("0.52 0.58 0.59 3/467 8913"), which counts this thread too; all of
-// them when that cannot be read.
-unsigned idleProcessors(unsigned nbCpus) {
-    FILE* load = std::fopen("/proc/loadavg", "r");
-    if (load == nullptr)
-        return nbCpus;
-    unsigned nbRunnable = 0;
-    const bool read = std::fscanf(load, "%*s %*s %*s %u/", &nbRunnable) == 1;
-    std::fclose(load);
-    if (!read || nbRunnable == 0)
-        return nbCpus;
-    const unsigned nbOthers = nbRunnable - 1;
-    return nbOthers < nbCpus ? nbCpus - nbOthers : 0;
-}
-
 // A pipe holds 64 kB by default: the writer then waits whenever this thread is joining a block.
 // A larger one, as the system allows an unprivileged process (1 MiB by default), lets the
 // writer run ahead meanwhile. Anything else is left as it is.
@@ -165,16 +149,10 @@ SolutionReader::Parallel SolutionReader::Parallel::ofMachine() {
     return parallel;
 }
 
-unsigned SolutionReader::Parallel::idleWorkers() {
-    cpu_set_t cpus;
-    unsigned nbCpus = 1;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0)
-        nbCpus = unsigned(CPU_COUNT(&cpus));
-    // Processors that other runs keep busy would only be shared: many checks running at once
-    // each read in one pass. One processor is the main thread's.
-    const unsigned nbFree = idleProcessors(nbCpus);
-    return nbFree >= 2 ? nbFree - 1 : 0;
-}
+SolutionReader::SolutionReader(Kripke& model, std::size_t blockBytes, Parallel parallel)
+    : model(model), blockBytes(blockBytes), parallel(parallel) {}
+
+SolutionReader::~SolutionReader() = default;
 
 std::optional<int> SolutionReader::read(int fd) {
     if (fd < 0) {
@@ -196,10 +174,10 @@ std::optional<int> SolutionReader::read(InputDescriptor& descriptor) {
     // the header has come, or until a header that long in coming leaves the file to it.
     constexpr std::size_t headerBytes = std::size_t(16) << 10;
     bool soonOnThreads = parallel.nbWorkers > 0 && fromBytes == 0 && model.lineObserver == nullptr;
-    if (soonOnThreads) {
-        fitToMachine();
+    if (parallel.fitToMachine && parallel.nbWorkers > 0)
+        idleProcessors = std::make_unique<IdleProcessors>();
+    if (soonOnThreads && fitToMachine())
         soonOnThreads = parallel.nbWorkers > 0;
-    }
     SolutionInput input(descriptor,
                         soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
     for (std::string_view run; !(run = input.nextLines()).empty();) {
@@ -210,9 +188,8 @@ std::optional<int> SolutionReader::read(InputDescriptor& descriptor) {
         if (parallel.nbWorkers > 0 && stage != Stage::beforeHeader &&
             model.lineObserver == nullptr && input.nbBytesRead() >= fromBytes &&
             !input.hasEnded()) {
-            fitToMachine();
-            if (parallel.nbWorkers == 0)
-                continue;
+            if (!fitToMachine() || parallel.nbWorkers == 0)
+                continue; // one pass until the processors are counted, or for good
             readOnThreads = true;
             if (!readInBlocks(descriptor, input.unfinished()))
                 return ending;
@@ -233,11 +210,18 @@ std::optional<int> SolutionReader::endUnreadable(const InputDescriptor& descript
     return ending;
 }
 
-void SolutionReader::fitToMachine() {
-    if (parallel.fitToMachine) {
-        parallel.nbWorkers = std::min(parallel.nbWorkers, Parallel::idleWorkers());
-        parallel.fitToMachine = false;
-    }
+// Processors that other runs keep busy would only be shared: many checks running at once each
+// read in one pass. One processor is the main thread's.
+bool SolutionReader::fitToMachine(bool waiting) {
+    if (!parallel.fitToMachine)
+        return true;
+    const std::optional<unsigned> nbIdle =
+        waiting ? idleProcessors->count() : idleProcessors->countIfKnown();
+    if (!nbIdle)
+        return false;
+    parallel.nbWorkers = std::min(parallel.nbWorkers, *nbIdle >= 2 ? *nbIdle - 1 : 0);
+    parallel.fitToMachine = false;
+    return true;
 }
 
 std::optional<int> SolutionReader::finish() {
@@ -538,7 +522,7 @@ inline bool SolutionReader::holdsS(const char* text, const char* lineEnd) {
 // A valuation line too long for one thread, on the threads spare now; alone when none is.
 bool SolutionReader::readLongValuation(const char* text, const char* lineEnd) {
     if (spareThreads == nullptr) { // a line before any block: the threads were not counted yet
-        fitToMachine();
+        fitToMachine(true);
         spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
     }
     const SpareThreads::Lease taken(*spareThreads);
