@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "answer/ReaderKernel.h"
 #include "model/EdgeIndex.h"
-#include "answer/SolutionLineObserver.h"
 #include "model/Successors.h"
 #include "model/Valuations.h"
+
+class SolutionLineObserver;
 
 // The model a solver printed: worlds 0 to nbWorlds - 1, one accessibility relation, and in
 // every world a value +1, -1 or 0 (none) for each variable.
@@ -38,8 +40,9 @@ class Kripke {
     bool reportsUnsatisfiable = true;
     // The threads a long answer may be read on; 0: one for each processor the process may run
     // on that is idle when the reading starts, up to 8. The model is the same whatever their
-    // number.
+    // number, and whatever the kernel that reads it.
     unsigned nbReadingThreads = 0;
+    ReaderKernel readerKernel = ReaderKernel::fast;
     // The values of variable 0 by world (+1, -1, 0), which no answer can give; set by a caller
     // that knows them. Worlds beyond have no value for it.
     std::vector<int8_t> variableZero;
@@ -68,7 +71,8 @@ class Kripke {
     bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
 
   private:
-    friend class SolutionReader; // which fills the model
+    friend class AnswerGrammar; // which fills the model
+    friend class BlockReading;  // which fills the models of blocks read apart
 
     Valuations valuations; // of the worlds that got a valuation line
     EdgeIndex edges;       // from worlds of the model: no other source is ever reached

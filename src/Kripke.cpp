@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "answer/InputDescriptor.h"
 #include "answer/SolutionReader.h"
 
 namespace {
@@ -33,23 +34,30 @@ Kripke::Kripke() = default;
 Kripke::~Kripke() = default;
 
 std::optional<int> Kripke::parseSolutionFile(int fd) {
-    SolutionReader::Parallel parallel = SolutionReader::Parallel::ofMachine();
-    if (nbReadingThreads != 0) {
-        parallel.nbWorkers = nbReadingThreads - 1;
-        parallel.fitToMachine = false;
-    }
-    const std::optional<int> ending =
-        SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
-    if (outcome == Outcome::unavailable)
+    if (fd < 0) {
+        outcome = Outcome::unavailable;
         std::fputs("Problem with the solution file !\n", stderr);
+        return unavailableStatus;
+    }
+    SolutionReader::Settings settings;
+    settings.kernel = readerKernel;
+    if (nbReadingThreads != 0) {
+        settings.parallel.nbWorkers = nbReadingThreads - 1;
+        settings.parallel.fitToMachine = false;
+    }
+    InputDescriptor input(fd);
+    outcome = SolutionReader::make(*this, settings)->read(input);
+    if (outcome == Outcome::accepted)
+        return std::nullopt;
     if (outcome == Outcome::unreadable) {
         std::fflush(stdout); // what the run printed before stays before the message
         std::fprintf(stderr, "modalcheck: cannot read the solution: %s\n",
                      std::strerror(readError));
+        return unreadableStatus;
     }
-    const char* line = ending ? lineOf(outcome, reportsUnsatisfiable) : nullptr;
+    const char* line = lineOf(outcome, reportsUnsatisfiable);
     reportedLine = line != nullptr ? line : "";
-    return ending;
+    return 0;
 }
 
 bool Kripke::hasWorld(uint32_t world) const {

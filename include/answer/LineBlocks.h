@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "support/GrowingArray.h"
@@ -42,6 +43,10 @@ class LineBlocks {
         // them is the rest of the last line.
         std::size_t nbBytesInRange;
     };
+    // Where the lines not yet read begin in the regular file of fd, and its end: first holds
+    // the bytes of them read already. Nothing for anything else.
+    static std::optional<Range> unreadPartOf(int fd, std::string_view first);
+
     // Fills bytes with the lines of fd that begin in range, the last one whole however far
     // past the range it goes, with the readable zero bytes after them. A last line that goes
     // far past it is read on the threads helpers has spare then, if any.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "answer/AnswerLine.h"
 #include "answer/ExpectedLiterals.h"
 #include "model/Valuations.h"
 
@@ -17,8 +18,12 @@
 class ValuationReader {
   public:
     // Stores the literals of a line, from text (just after its 'v') to end (its line feed), as
-    // the next world; 128 bytes after end must be readable.
-    void readLine(const char* text, const char* end, Valuations& valuations);
+    // the next world; 128 bytes after end must be readable. withLiterals: literals is filled,
+    // but for the count of distinct variables, which the valuations tell once the world is
+    // stored.
+    template <bool withLiterals>
+    void readLine(const char* text, const char* end, Valuations& valuations,
+                  AnswerLine::Literals* literals = nullptr);
 
   private:
     ExpectedLiterals expected;

@@ -1,5 +1,8 @@
 #include "answer/LineBlocks.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <future>
@@ -48,6 +51,16 @@ std::size_t LineBlocks::next(GrowingArray<char>& bytes, bool& lineFeedAdded) {
         scanned = bytes.size();
         wanted = 2 * bytes.size();
     }
+}
+
+std::optional<LineBlocks::Range> LineBlocks::unreadPartOf(int fd, std::string_view first) {
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    if (offset < off_t(first.size()) || offset > status.st_size)
+        return std::nullopt;
+    return Range{uint64_t(offset) - first.size(), uint64_t(status.st_size), true};
 }
 
 void LineBlocks::append(GrowingArray<char>& to, const char* from, std::size_t nbBytes) {

@@ -46,7 +46,9 @@ class Tokens {
 
 // The values, the largest variable and the line's shape stay in locals: stores of single bytes
 // into the run could otherwise alias them and force them back to memory at every literal.
-void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations) {
+template <bool withLiterals>
+void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations,
+                               AnswerLine::Literals* literals) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
     expected.extendTo(nbToCompare);
     int8_t* const run = world.run;
@@ -71,13 +73,33 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
     // Once a literal is not the one expected, the later ones seldom are: they are converted.
     uint32_t largest = cursor.variable - 1; // of the variables stored in the run
     uint32_t nextInOrder = cursor.variable; // how far the line goes on in order, for the text
+    // What a line of literals tells, in locals too. A token is an integer when the byte after
+    // its digits is a space, or the end of the line, where a carriage return may stand: the
+    // literals compared were. A 0 that is not the last token makes more literals than values.
+    const char* const integersEnd = withLiterals && end[-1] == '\r' ? end - 1 : end;
+    uint64_t nbConverted = 0;
+    bool otherShape = false;
+    uint32_t largestBeyond = 0;
+    uint32_t lastVariable = largest;
+    bool lastNegative = false;
     for (; token != nullptr; token = tokens.next()) {
         uint32_t variable;
         bool negative;
-        if (NumberReader::readShort(token, variable, negative) == nullptr) {
+        const char* after = NumberReader::readShort(token, variable, negative);
+        if (after == nullptr) {
             const int32_t literal = readByRule(token, end);
             negative = literal < 0;
             variable = negative ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
+            if constexpr (withLiterals) {
+                otherShape = true; // not an integer of the usual shape
+                after = integersEnd;
+            }
+        }
+        if constexpr (withLiterals) {
+            otherShape |= (*after != ' ') & (after != integersEnd);
+            ++nbConverted;
+            lastVariable = variable;
+            lastNegative = negative;
         }
         nextInOrder += variable == nextInOrder;
         if (variable <= nbRun) {
@@ -85,10 +107,24 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
             largest = variable > largest ? variable : largest;
         } else {
             valuations.set(world, variable, negative);
+            if constexpr (withLiterals)
+                largestBeyond = variable > largestBeyond ? variable : largestBeyond;
         }
     }
     // The text grows only when another line comes: making it costs more than converting,
     // unless lines after compare with it.
     nbToCompare = std::max(nbToCompare, std::min(comparableLimit, nextInOrder - 1));
     valuations.endWorld(world, largest);
+    if constexpr (withLiterals) {
+        const bool closed = nbConverted > 0 && lastVariable == 0 && !lastNegative;
+        literals->nbLiterals = cursor.variable - 1 + nbConverted - closed;
+        literals->largest = std::max(largest, largestBeyond);
+        literals->integers = !otherShape;
+        literals->closed = closed;
+    }
 }
+
+template void ValuationReader::readLine<false>(const char*, const char*, Valuations&,
+                                               AnswerLine::Literals*);
+template void ValuationReader::readLine<true>(const char*, const char*, Valuations&,
+                                              AnswerLine::Literals*);

@@ -190,6 +190,7 @@ bool Run::readSolution() {
     model.lineObserver = explanation.observer(model.lineObserver);
     model.reportsUnsatisfiable = !unsatCheck;
     model.nbReadingThreads = options.threads;
+    model.readerKernel = *readerKernelOfEnvironment(); // Verifier::run refuses any other value
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
     if (fromFile)

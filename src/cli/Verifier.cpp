@@ -1,7 +1,9 @@
 #include "cli/Verifier.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "answer/ReaderKernel.h"
 #include "cli/CommandLine.h"
 #include "cli/Run.h"
 #include "cli/VerdictClass.h"
@@ -29,6 +31,11 @@ int Verifier::run(int argc, char** argv, const Options& environment) {
         return Run::outputWritten() ? 0 : unwrittenStatus;
     case CommandLine::Request::run:
         break;
+    }
+    if (!readerKernelOfEnvironment()) {
+        std::fprintf(stderr, "%s: invalid MODALCHECK_READER '%s' (plain or fast)\n", name,
+                     std::getenv("MODALCHECK_READER"));
+        return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : wrongOptionStatus;
     }
     if (!options.hasProblem) {
         std::fprintf(stderr,

@@ -14,9 +14,9 @@ namespace {
 class Refusing : public SolutionLineObserver {
   public:
     explicit Refusing(std::string word) : word(std::move(word)) {}
-    bool acceptLine(std::string_view line) override {
+    bool acceptLine(const AnswerLine& line) override {
         ++nbSeen;
-        return line.find(word) == std::string_view::npos;
+        return line.text.find(word) == std::string_view::npos;
     }
     bool acceptEnd() override { return true; }
     int nbSeen = 0;
@@ -58,6 +58,27 @@ TEST(AnswerLinesTest, ValuationsAndEdgesByTheirPlace) {
     EXPECT_EQ(lines.edgeLine(1, 1), 11u);
     EXPECT_EQ(lines.edgeLine(2, 0), 0u);
     EXPECT_EQ(lines.edgeLine(7, 0), 0u);
+}
+
+// Far more worlds than edges: the edges are found by their sources all the same.
+TEST(AnswerLinesTest, EdgesOfAModelOfManyWorlds) {
+    std::string answer = "s SATISFIABLE\nv 1 5000\n"; // lines 1 and 2
+    for (int world = 0; world < 5000; ++world)
+        answer += "v 0\n"; // lines 3 to 5002
+    answer += "v r w4999 w0\nv r w7 w1\nv r w4999 w7\n"; // lines 5003 to 5005
+    for (ReaderKernel kernel : {ReaderKernel::plain, ReaderKernel::fast}) {
+        Kripke model;
+        AnswerLines lines;
+        model.lineObserver = &lines;
+        model.readerKernel = kernel;
+        EXPECT_FALSE(solution::readCaught(model, answer).status.has_value());
+        EXPECT_EQ(lines.valuationLine(4999), 5002u);
+        EXPECT_EQ(lines.edgeLine(4999, 0), 5003u);
+        EXPECT_EQ(lines.edgeLine(4999, 1), 5005u);
+        EXPECT_EQ(lines.edgeLine(4999, 2), 0u);
+        EXPECT_EQ(lines.edgeLine(7, 0), 5004u);
+        EXPECT_EQ(lines.edgeLine(0, 0), 0u);
+    }
 }
 
 TEST(AnswerLinesTest, APairShowsEveryLineToBothAndEitherMayRefuse) {

@@ -14,6 +14,7 @@
 
 #include "Kripke.h"
 #include "answer/InputDescriptor.h"
+#include "answer/SolutionReader.h"
 
 namespace solution {
 
@@ -110,6 +111,40 @@ inline std::string contentOf(int fd) {
     while ((n = read(fd, block, sizeof block)) > 0)
         text.append(block, std::size_t(n));
     return text;
+}
+
+// Reads text from a file with the reader given.
+inline Kripke::Outcome readFromFile(SolutionReader& reader, const std::string& text) {
+    InputDescriptor input(descriptorOf(text));
+    const Kripke::Outcome outcome = reader.read(input);
+    close(input.fd);
+    return outcome;
+}
+
+// Reads text through a pipe that a thread feeds in random pieces, with the reader given.
+inline Kripke::Outcome readThroughPipe(SolutionReader& reader, const std::string& text,
+                                       uint32_t seed) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        uint32_t random = seed * 2654435761u + 1;
+        for (std::size_t at = 0; at < text.size();) {
+            random = random * 1103515245u + 12345u;
+            const std::size_t piece = std::min<std::size_t>(1 + random % 300, text.size() - at);
+            if (write(ends[1], text.data() + at, piece) != ssize_t(piece))
+                break; // the reader stopped reading
+            at += piece;
+        }
+        close(ends[1]);
+    });
+    InputDescriptor input(ends[0]);
+    const Kripke::Outcome outcome = reader.read(input);
+    char rest[4096]; // what the reading left, for the writer to end
+    while (read(ends[0], rest, sizeof rest) > 0) {
+    }
+    writer.join();
+    close(ends[0]);
+    return outcome;
 }
 
 struct Outcome {

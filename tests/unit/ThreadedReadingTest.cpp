@@ -12,6 +12,7 @@
 
 #include "Kripke.h"
 #include "SolutionDescriptor.h"
+#include "answer/InputDescriptor.h"
 #include "answer/SolutionReader.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned
                        int* pipeBytes = nullptr) {
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
+    InputDescriptor input(ends[0]);
     bool seen = false;
     std::thread writer([&] {
         const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
@@ -55,12 +57,20 @@ bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned
                   ssize_t(text.size() - lastLine));
         close(ends[1]);
     });
-    EXPECT_FALSE(reader.read(ends[0]).has_value());
+    EXPECT_EQ(reader.read(input), Kripke::Outcome::accepted);
     writer.join();
     if (pipeBytes != nullptr)
         *pipeBytes = fcntl(ends[0], F_GETPIPE_SZ);
     close(ends[0]);
     return seen;
+}
+
+// The fast kernel, reading on three threads in blocks of 64 bytes from the 100th byte on.
+std::unique_ptr<SolutionReader> threeThreads(Kripke& model) {
+    SolutionReader::Settings settings;
+    settings.blockBytes = 256;
+    settings.parallel = SolutionReader::Parallel{3, 100, 64};
+    return SolutionReader::make(model, settings);
 }
 
 // Far more blocks than are held at once, so that every block but the first few reuses the
@@ -78,9 +88,9 @@ TEST(ThreadedReading, ALongAnswerIsReadOnTheThreadsOnceTheHeaderIsKnown) {
     const std::string text = chainOfWorlds(3000);
     const unsigned nbBefore = nbThreads();
     Kripke model;
-    SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+    const std::unique_ptr<SolutionReader> reader = threeThreads(model);
     // This thread, the writer and the three threads of the reader.
-    EXPECT_TRUE(readSeeingThreads(reader, text, nbBefore + 1 + 3));
+    EXPECT_TRUE(readSeeingThreads(*reader, text, nbBefore + 1 + 3));
     EXPECT_EQ(model.nbValuationLines, 3000u);
     EXPECT_EQ(model.nbEdgeLines, 2999u);
     int nbWrong = 0;
@@ -107,9 +117,9 @@ TEST(ThreadedReading, ThePipeOfALongAnswerIsWidened) {
     if (maximum < (1 << 20))
         GTEST_SKIP() << "pipes may not hold 1 MiB here";
     Kripke model;
-    SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+    const std::unique_ptr<SolutionReader> reader = threeThreads(model);
     int pipeBytes = 0;
-    readSeeingThreads(reader, chainOfWorlds(3000), nbThreads() + 1 + 3, &pipeBytes);
+    readSeeingThreads(*reader, chainOfWorlds(3000), nbThreads() + 1 + 3, &pipeBytes);
     EXPECT_EQ(pipeBytes, 1 << 20);
     EXPECT_EQ(model.nbValuationLines, 3000u);
 }
@@ -132,22 +142,20 @@ TEST(ThreadedReading, AFailedReadEndsTheReadingOnTheThreadsToo) {
                                         (claimFirst ? ", unsatisfiable before" : "");
                 const std::string& answer = claimFirst ? unsatisfiable : text;
                 Kripke model;
-                SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
-                std::optional<int> ending;
+                const std::unique_ptr<SolutionReader> reader = threeThreads(model);
+                Kripke::Outcome outcome;
                 if (fromFile) {
                     solution::FailingDescriptor failing(answer, failAt);
-                    ending = reader.read(failing);
+                    outcome = reader->read(failing);
                 } else {
                     solution::FailingPipe failing(answer, failAt);
-                    ending = reader.read(failing);
+                    outcome = reader->read(failing);
                 }
                 if (claimFirst && failAt > 40) {
-                    EXPECT_EQ(model.outcome, Kripke::Outcome::unsatisfiable) << how;
-                    EXPECT_EQ(ending, std::optional<int>(0)) << how;
+                    EXPECT_EQ(outcome, Kripke::Outcome::unsatisfiable) << how;
                 } else {
-                    EXPECT_EQ(model.outcome, Kripke::Outcome::unreadable) << how;
+                    EXPECT_EQ(outcome, Kripke::Outcome::unreadable) << how;
                     EXPECT_EQ(model.readError, EIO) << how;
-                    EXPECT_EQ(ending, std::optional<int>(Kripke::unreadableStatus)) << how;
                 }
             }
 }

@@ -71,7 +71,7 @@ void readAsInput(ValuationReader& reader, std::string line, Valuations& valuatio
         line += '\n';
     const std::size_t end = line.size() - 1;
     line += std::string(SolutionInput::readableAfter, '7');
-    reader.readLine(line.data() + 1, line.data() + end, valuations);
+    reader.readLine<false>(line.data() + 1, line.data() + end, valuations);
 }
 
 void expectSameAsRule(const std::string& line, uint32_t nbExpected) {

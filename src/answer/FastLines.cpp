@@ -1,0 +1,107 @@
+#include "answer/FastLines.h"
+
+#include <cstring>
+#include <optional>
+
+#include "answer/AnswerGrammar.h"
+#include "answer/LongValuationLine.h"
+#include "answer/SpareThreads.h"
+#include "answer/UsualEdgeLine.h"
+
+bool FastLines::readRun(AnswerGrammar& grammar, const char* text, const char* runEnd,
+                        bool lastLineFeedAdded) {
+    addedLineFeed = lastLineFeedAdded ? runEnd - 1 : nullptr;
+    nextS = nullptr;
+    currentRunEnd = runEnd;
+    stoppedAt = nullptr;
+    if (!grammar.observed())
+        return readLines<false, false>(grammar, text, runEnd);
+    if (grammar.wantsLiterals())
+        return readLines<true, true>(grammar, text, runEnd);
+    return readLines<true, false>(grammar, text, runEnd);
+}
+
+template <bool observed, bool withLiterals>
+bool FastLines::readLines(AnswerGrammar& grammar, const char* text, const char* runEnd) {
+    UsualEdgeLine edge;
+    for (const char* lineStart = text; lineStart < runEnd;) {
+        // A usual edge line ends where its reading finds its line feed, inside the run, which
+        // ends with one: such lines need no search for their ends.
+        if (grammar.stage() == AnswerGrammar::Stage::edges) {
+            while (*lineStart == 'v') {
+                const char* feed = edge.read(lineStart);
+                if (feed == nullptr)
+                    break;
+                grammar.ends() = AnswerGrammar::Ends{edge.source, edge.target, true, true};
+                if (observed) {
+                    AnswerLine line;
+                    line.text = std::string_view(lineStart, std::size_t(feed - lineStart) +
+                                                                (feed != addedLineFeed));
+                    line.kind = AnswerLine::Kind::edge;
+                    line.source = edge.source;
+                    line.target = edge.target;
+                    line.usualShape = true;
+                    line.targetAt = uint32_t(edge.targetToken - lineStart);
+                    if (!grammar.accept(line))
+                        return stopAt(lineStart);
+                } else {
+                    grammar.applyEdge(edge.source, edge.target);
+                }
+                lineStart = feed + 1;
+                if (lineStart == runEnd)
+                    return true;
+            }
+        }
+        const char* lineEnd = static_cast<const char*>(
+            std::memchr(lineStart, '\n', std::size_t(runEnd - lineStart)));
+        if (*lineStart == 'v' && grammar.stage() == AnswerGrammar::Stage::valuations) {
+            if (!readValuation<observed, withLiterals>(grammar, lineStart, lineEnd))
+                return stopAt(lineStart);
+        } else if (observed || *lineStart != 'c') { // no one sees a comment pass
+            if (!grammar.readLine(lineStart, lineEnd, lineEnd == addedLineFeed))
+                return stopAt(lineStart);
+        }
+        lineStart = lineEnd + 1;
+    }
+    return true;
+}
+
+template <bool observed, bool withLiterals>
+bool FastLines::readValuation(AnswerGrammar& grammar, const char* text, const char* lineEnd) {
+    AnswerLine line;
+    line.kind = AnswerLine::Kind::valuation;
+    line.world = grammar.modelSoFar().nbValuationLines;
+    Valuations& valuations = grammar.valuations();
+    std::optional<SpareThreads::Lease> taken;
+    if (spareThreads != nullptr && std::size_t(lineEnd - text) >= LongValuationLine::minimalBytes)
+        taken.emplace(*spareThreads);
+    bool mayHoldStatus;
+    if (taken && taken->size() > 0) {
+        mayHoldStatus = LongValuationLine::read(text + 1, lineEnd, valuations, taken->size(),
+                                                withLiterals ? &line.literals : nullptr);
+    } else {
+        valuationReader.readLine<withLiterals>(text + 1, lineEnd, valuations, &line.literals);
+        mayHoldStatus = holdsS(text, lineEnd);
+    }
+    if (mayHoldStatus)
+        line.status = AnswerGrammar::statusOf(text, lineEnd);
+    if (!observed) {
+        grammar.applyValuation();
+        return grammar.applyStatus(line.status);
+    }
+    if (withLiterals) {
+        line.literals.nbVariables = valuations.nbValuesOf(valuations.nbStoredWorlds() - 1);
+        line.literalsKnown = true;
+    }
+    line.text = std::string_view(text, std::size_t(lineEnd - text) + (lineEnd != addedLineFeed));
+    return grammar.accept(line);
+}
+
+// Whether the line holds an 's', sought once for many lines: lines of numbers seldom hold one.
+inline bool FastLines::holdsS(const char* text, const char* lineEnd) {
+    if (nextS == nullptr || nextS < text) {
+        const void* s = std::memchr(text, 's', std::size_t(currentRunEnd - text));
+        nextS = s != nullptr ? static_cast<const char*>(s) : currentRunEnd;
+    }
+    return nextS < lineEnd;
+}
