@@ -7,11 +7,10 @@ class AnswerGrammar;
 class SpareThreads;
 
 // The fast kernel's reading of runs of whole lines, on one thread, by the grammar given: the
-// usual edge line read at once (UsualEdgeLine), valuation lines by ValuationReader, with one
-// search for the 's' of a status text for the many lines before the next one, and a valuation
-// line of LongValuationLine::minimalBytes or more on the threads spare then, if any; comments
-// passed over, and every other line by the grammar's general reading. Each thread that reads
-// keeps one: it remembers the text that valuation lines are compared with.
+// usual edge line read at once (UsualEdgeLine), valuation lines by ValuationReader, and one of
+// LongValuationLine::minimalBytes or more on the threads spare then, if any; comments passed
+// over, and every other line by the grammar's general reading. Each thread that reads keeps
+// one: it remembers the text that valuation lines are compared with.
 class FastLines {
   public:
     // Threads a long valuation line may take while it is read; none: it is read alone.
@@ -28,17 +27,12 @@ class FastLines {
   private:
     ValuationReader valuationReader;
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
-    // In the current run, the first 's' from where it was last sought on (nullptr before that),
-    // or its end when there is none: a status text begins with one.
-    const char* nextS = nullptr;
-    const char* currentRunEnd = nullptr;
     const char* stoppedAt = nullptr;
 
     template <bool observed, bool withLiterals>
     bool readLines(AnswerGrammar& grammar, const char* text, const char* runEnd);
     template <bool observed, bool withLiterals>
     bool readValuation(AnswerGrammar& grammar, const char* text, const char* lineEnd);
-    bool holdsS(const char* text, const char* lineEnd);
     bool stopAt(const char* line) {
         stoppedAt = line;
         return false;

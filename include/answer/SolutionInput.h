@@ -25,10 +25,6 @@ class SolutionInput {
     // The next run of whole lines, valid until the next call; empty at the end of the input.
     std::string_view nextLines();
 
-    // Reads blockBytes at a time from now on, if that is more than before; the last run and
-    // unfinished() are no longer valid.
-    void readMoreAtATime(std::size_t blockBytes);
-
     // Whether the last run ends with a line feed that the input lacked.
     bool lastLineFeedAdded() const { return lineFeedAdded; }
 

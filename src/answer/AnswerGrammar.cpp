@@ -90,14 +90,20 @@ void AnswerGrammar::readHeader(const char* text, const char* end, AnswerLine& li
 }
 
 // valuation ::= 'v' { literal }
+// Each token is read once: its number, which never reads past a space, then what is left of it.
 void AnswerGrammar::readValuation(const char* text, const char* end, AnswerLine& line) {
     line.kind = AnswerLine::Kind::valuation;
     line.world = model.nbValuationLines;
     const Valuations::OpenWorld world = model.valuations.beginWorld(std::size_t(end - text) + 1);
     uint32_t largestInRun = 0;
-    LineTokens tokens(text, end);
-    while (std::optional<std::string_view> token = tokens.next()) {
-        const int32_t literal = numberOf(*token);
+    for (const char* at = text;;) {
+        while (at != end && *at == ' ')
+            ++at;
+        if (at == end)
+            break;
+        const int32_t literal = NumberReader::read(at, end);
+        while (at != end && *at != ' ')
+            ++at;
         if (literal == 0)
             continue;
         const uint32_t variable = magnitude(literal);

@@ -20,26 +20,11 @@
 namespace {
 
 // The lines of the block that begin with 'v': a block begins a line, and each line feed too.
-// Long lines are passed over with memchr; short ones cost less counted a stretch at a time in
-// a byte, which compilers do on many bytes at once.
+// They are counted a stretch at a time in a byte, which compilers do on many bytes at once.
 uint64_t nbValueLinesIn(const char* text, std::size_t size) {
-    constexpr std::size_t longLineBytes = 256; // when the first line is that long, so are most
     if (size == 0)
         return 0;
     uint64_t count = *text == 'v';
-    if (std::memchr(text, '\n', std::min(size, longLineBytes)) == nullptr) {
-        const char* const end = text + size;
-        for (const char* line = text;;) {
-            const void* feed = std::memchr(line, '\n', std::size_t(end - line));
-            if (feed == nullptr)
-                break;
-            line = static_cast<const char*>(feed) + 1;
-            if (line == end)
-                break;
-            count += *line == 'v';
-        }
-        return count;
-    }
     constexpr std::size_t stretchBytes = 240; // a byte holds a count that high
     for (std::size_t first = 0; first + 1 < size; first += stretchBytes) {
         const std::size_t last = std::min(size - 1, first + stretchBytes);
@@ -198,8 +183,7 @@ void BlockReading::readApart(Block& block, InputDescriptor& input, uint32_t nbVa
                              uint32_t nbWorlds) {
     if (block.range) {
         try {
-            block.rangeRead = LineBlocks::readLinesBeginningIn(input, *block.range, block.bytes,
-                                                               block.spareThreads);
+            block.rangeRead = LineBlocks::readLinesBeginningIn(input, *block.range, block.bytes);
         } catch (...) { // the blocks after this one must not wait for it in vain
             block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
             throw;

@@ -11,8 +11,6 @@
 bool FastLines::readRun(AnswerGrammar& grammar, const char* text, const char* runEnd,
                         bool lastLineFeedAdded) {
     addedLineFeed = lastLineFeedAdded ? runEnd - 1 : nullptr;
-    nextS = nullptr;
-    currentRunEnd = runEnd;
     stoppedAt = nullptr;
     if (!grammar.observed())
         return readLines<false, false>(grammar, text, runEnd);
@@ -75,14 +73,12 @@ bool FastLines::readValuation(AnswerGrammar& grammar, const char* text, const ch
     std::optional<SpareThreads::Lease> taken;
     if (spareThreads != nullptr && std::size_t(lineEnd - text) >= LongValuationLine::minimalBytes)
         taken.emplace(*spareThreads);
-    bool mayHoldStatus;
-    if (taken && taken->size() > 0) {
+    bool mayHoldStatus = true;
+    if (taken && taken->size() > 0)
         mayHoldStatus = LongValuationLine::read(text + 1, lineEnd, valuations, taken->size(),
                                                 withLiterals ? &line.literals : nullptr);
-    } else {
+    else
         valuationReader.readLine<withLiterals>(text + 1, lineEnd, valuations, &line.literals);
-        mayHoldStatus = holdsS(text, lineEnd);
-    }
     if (mayHoldStatus)
         line.status = AnswerGrammar::statusOf(text, lineEnd);
     if (!observed) {
@@ -95,13 +91,4 @@ bool FastLines::readValuation(AnswerGrammar& grammar, const char* text, const ch
     }
     line.text = std::string_view(text, std::size_t(lineEnd - text) + (lineEnd != addedLineFeed));
     return grammar.accept(line);
-}
-
-// Whether the line holds an 's', sought once for many lines: lines of numbers seldom hold one.
-inline bool FastLines::holdsS(const char* text, const char* lineEnd) {
-    if (nextS == nullptr || nextS < text) {
-        const void* s = std::memchr(text, 's', std::size_t(currentRunEnd - text));
-        nextS = s != nullptr ? static_cast<const char*>(s) : currentRunEnd;
-    }
-    return nextS < lineEnd;
 }

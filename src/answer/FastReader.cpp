@@ -1,6 +1,7 @@
 #include "answer/FastReader.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -33,15 +34,9 @@ Kripke::Outcome FastReader::read(InputDescriptor& input) {
     const std::optional<LineBlocks::Range> unread = LineBlocks::unreadPartOf(input.fd, {});
     const uint64_t bytesLeft = unread ? unread->end - unread->begin : 0;
     const uint64_t fromBytes = parallel.fromBytes <= bytesLeft ? 0 : parallel.fromBytes;
-    // The threads then wait for what this one reads first: it reads little at a time until
-    // the header has come, or until a header that long in coming leaves the file to it.
-    constexpr std::size_t headerBytes = std::size_t(16) << 10;
-    bool soonOnThreads = parallel.nbWorkers > 0 && fromBytes == 0;
-    if (soonOnThreads && fitToMachine())
-        soonOnThreads = parallel.nbWorkers > 0;
     std::shared_ptr<SpareThreads> spareThreads;
     bool readOnThreads = false;
-    SolutionInput runs(input, soonOnThreads ? std::min(blockBytes, headerBytes) : blockBytes);
+    SolutionInput runs(input, blockBytes);
     for (std::string_view run; !(run = runs.nextLines()).empty();) {
         if (spareThreads == nullptr && parallel.nbWorkers > 0 && fitToMachine()) {
             spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
@@ -62,8 +57,6 @@ Kripke::Outcome FastReader::read(InputDescriptor& input) {
                 return *grammar.endingOutcome();
             break;
         }
-        if (soonOnThreads && runs.nbBytesRead() >= blockBytes)
-            runs.readMoreAtATime(blockBytes);
     }
     if (runs.hasFailed())
         return grammar.endUnreadable(input.error());

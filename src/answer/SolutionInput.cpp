@@ -55,14 +55,6 @@ std::string_view SolutionInput::nextLines() {
     }
 }
 
-void SolutionInput::readMoreAtATime(std::size_t blockBytes) {
-    if (blockBytes <= nbBlockBytes)
-        return;
-    nbBlockBytes = blockBytes;
-    if (nbAllocated < blockBytes)
-        allocate(blockBytes);
-}
-
 // Appends the next block after the unfinished line, which then ends at newFrom; false when
 // nothing more comes.
 bool SolutionInput::readMore(std::size_t& newFrom) {

@@ -99,30 +99,6 @@ TEST(SolutionInput, ManyShortLinesKeepTheBufferSize) {
     close(fd);
 }
 
-// Reading more at a time from some run on, the lines go on whole where they stopped, and the
-// buffer is the larger one from then on.
-TEST(SolutionInput, ReadsMoreAtATimeFromAnyRunOn) {
-    std::string text;
-    for (int i = 0; i < 3000; ++i)
-        text += "v " + std::to_string(i * 7) + "\n";
-    text += "last";
-    for (int switchAt : {0, 1, 5, 40}) {
-        const int fd = solution::descriptorOf(text);
-        InputDescriptor descriptor(fd);
-        SolutionInput input(descriptor, 16);
-        std::string joined;
-        int run = 0;
-        for (std::string_view lines; !(lines = input.nextLines()).empty(); ++run) {
-            joined += lines;
-            if (run == switchAt)
-                input.readMoreAtATime(4096);
-        }
-        EXPECT_EQ(joined, text + "\n") << "from run " << switchAt;
-        EXPECT_EQ(input.capacity(), 4096u) << "from run " << switchAt;
-        close(fd);
-    }
-}
-
 TEST(SolutionInput, ReadsAPipeFedInSmallPieces) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
