@@ -1,7 +1,6 @@
 #include "answer/FastLines.h"
 
 #include <cstring>
-#include <optional>
 
 #include "answer/AnswerGrammar.h"
 #include "answer/LongValuationLine.h"
@@ -66,26 +65,33 @@ bool FastLines::readLines(AnswerGrammar& grammar, const char* text, const char* 
 
 template <bool observed, bool withLiterals>
 bool FastLines::readValuation(AnswerGrammar& grammar, const char* text, const char* lineEnd) {
+    Valuations& valuations = grammar.valuations();
+    AnswerLine::Literals literals;
+    AnswerLine::Literals* const wanted = withLiterals ? &literals : nullptr;
+    bool mayHoldStatus;
+    if (spareThreads != nullptr &&
+        std::size_t(lineEnd - text) >= LongValuationLine::minimalBytes) {
+        const SpareThreads::Lease taken(*spareThreads);
+        mayHoldStatus =
+            taken.size() > 0
+                ? LongValuationLine::read(text + 1, lineEnd, valuations, taken.size(), wanted)
+                : valuationReader.readLine<withLiterals>(text + 1, lineEnd, valuations, wanted);
+    } else {
+        mayHoldStatus =
+            valuationReader.readLine<withLiterals>(text + 1, lineEnd, valuations, wanted);
+    }
+    const AnswerLine::Status status =
+        mayHoldStatus ? AnswerGrammar::statusOf(text, lineEnd) : AnswerLine::Status::none;
+    if (!observed) {
+        grammar.applyValuation();
+        return grammar.applyStatus(status);
+    }
     AnswerLine line;
     line.kind = AnswerLine::Kind::valuation;
     line.world = grammar.modelSoFar().nbValuationLines;
-    Valuations& valuations = grammar.valuations();
-    std::optional<SpareThreads::Lease> taken;
-    if (spareThreads != nullptr && std::size_t(lineEnd - text) >= LongValuationLine::minimalBytes)
-        taken.emplace(*spareThreads);
-    bool mayHoldStatus = true;
-    if (taken && taken->size() > 0)
-        mayHoldStatus = LongValuationLine::read(text + 1, lineEnd, valuations, taken->size(),
-                                                withLiterals ? &line.literals : nullptr);
-    else
-        valuationReader.readLine<withLiterals>(text + 1, lineEnd, valuations, &line.literals);
-    if (mayHoldStatus)
-        line.status = AnswerGrammar::statusOf(text, lineEnd);
-    if (!observed) {
-        grammar.applyValuation();
-        return grammar.applyStatus(line.status);
-    }
+    line.status = status;
     if (withLiterals) {
+        line.literals = literals;
         line.literals.nbVariables = valuations.nbValuesOf(valuations.nbStoredWorlds() - 1);
         line.literalsKnown = true;
     }

@@ -14,7 +14,8 @@ __attribute__((noinline)) int32_t readByRule(const char* token, const char* end)
 }
 
 // The tokens of a line in turn. Those of a block of 64 bytes are found at once from where its
-// spaces stand, so that the work on one token never waits for the one before it.
+// spaces stand, so that the work on one token never waits for the one before it. Where an 's'
+// stands is seen meanwhile: a status text begins with one.
 class Tokens {
   public:
     Tokens(const char* text, const char* end) : block(text - ByteMask::blockBytes), end(end) {}
@@ -26,20 +27,27 @@ class Tokens {
             if (block >= end)
                 return nullptr;
             const std::size_t left = std::min<std::size_t>(std::size_t(end - block), 64);
-            const uint64_t spaces = ByteMask::ofFirst(block, ' ', left);
-            starts = ~spaces & (spaces << 1 | afterSpace) & ~uint64_t(0) >> (64 - left);
+            uint64_t spaces, esses;
+            ByteMask::ofFirstTwo(block, ' ', 's', left, spaces, esses);
+            const uint64_t inLine = ~uint64_t(0) >> (64 - left);
+            starts = ~spaces & (spaces << 1 | afterSpace) & inLine;
             afterSpace = spaces >> 63;
+            sSeen |= esses & inLine;
         }
         const char* token = block + unsigned(__builtin_ctzll(starts));
         starts &= starts - 1;
         return token;
     }
 
+    // Whether the blocks seen so far hold an 's': all of the line's, once next gave nullptr.
+    bool holdsS() const { return sSeen != 0; }
+
   private:
     const char* block;
     const char* const end;
     uint64_t starts = 0;     // of the tokens of the block not given yet
     uint64_t afterSpace = 1; // the line's first byte separates like a space
+    uint64_t sSeen = 0;
 };
 
 } // namespace
@@ -47,7 +55,7 @@ class Tokens {
 // The values, the largest variable and the line's shape stay in locals: stores of single bytes
 // into the run could otherwise alias them and force them back to memory at every literal.
 template <bool withLiterals>
-void ValuationReader::readLine(const char* text, const char* end, Valuations& valuations,
+bool ValuationReader::readLine(const char* text, const char* end, Valuations& valuations,
                                AnswerLine::Literals* literals) {
     const Valuations::OpenWorld world = valuations.beginWorld(std::size_t(end - text) + 1);
     expected.extendTo(nbToCompare);
@@ -59,7 +67,12 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
     Tokens tokens(text, end);
     const char* token = tokens.next();
     ExpectedLiterals::Cursor cursor; // the variable the next literal is expected to be
-    {
+    // Lines whose first literals are not in order, or whose gaps soon break it, are converted
+    // whole: a comparison that fails costs more than it saves. One line in a stretch of them
+    // is compared still, in case the lines change.
+    const bool compared = nbMatchedBefore >= minimalMatch || ++nbUncompared == uncomparedStretch;
+    if (compared) {
+        nbUncompared = 0;
         const char* const wanted = expected.text();
         const uint32_t nbComparable = std::min(comparableLimit, expected.lastVariable());
         for (; token != nullptr && cursor.variable <= nbComparable; token = tokens.next()) {
@@ -69,6 +82,8 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
             run[cursor.variable] = int8_t(-int(negative) | 1);
             cursor.advance();
         }
+        if (nbComparable > 0)
+            nbMatchedBefore = cursor.variable - 1;
     }
     // Once a literal is not the one expected, the later ones seldom are: they are converted.
     uint32_t largest = cursor.variable - 1; // of the variables stored in the run
@@ -122,9 +137,10 @@ void ValuationReader::readLine(const char* text, const char* end, Valuations& va
         literals->integers = !otherShape;
         literals->closed = closed;
     }
+    return tokens.holdsS();
 }
 
-template void ValuationReader::readLine<false>(const char*, const char*, Valuations&,
+template bool ValuationReader::readLine<false>(const char*, const char*, Valuations&,
                                                AnswerLine::Literals*);
-template void ValuationReader::readLine<true>(const char*, const char*, Valuations&,
+template bool ValuationReader::readLine<true>(const char*, const char*, Valuations&,
                                               AnswerLine::Literals*);
