@@ -8,28 +8,32 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "support/WorkerThreads.h"
 
 namespace {
 
+// What a small file of the system holds; empty when it cannot be read. Plain reads keep the
+// streams library, and its start-up, out of the program.
 std::string wholeFile(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char block[4096];
+    for (ssize_t got; (got = read(fd, block, sizeof block)) > 0;)
+        text.append(block, std::size_t(got));
+    close(fd);
+    return text;
 }
 
 // The runnable tasks of the machine, this process's thread that reads included, from
 // /proc/loadavg ("0.52 0.58 0.59 3/467 8913"); nothing when it cannot be read.
 std::optional<unsigned> nbRunnable() {
     unsigned running = 0;
-    std::istringstream load(wholeFile("/proc/loadavg"));
-    std::string minutes;
-    load >> minutes >> minutes >> minutes;
-    if (!(load >> running) || running == 0)
+    if (std::sscanf(wholeFile("/proc/loadavg").c_str(), "%*s %*s %*s %u/", &running) != 1 ||
+        running == 0)
         return std::nullopt;
     return running;
 }
@@ -39,11 +43,12 @@ std::optional<unsigned> nbRunnable() {
 std::optional<unsigned> quotaIn(const std::string& directory, bool version2) {
     long long quota = -1, period = 0;
     if (version2) {
-        std::istringstream max(wholeFile(directory + "/cpu.max"));
-        std::string first;
-        if (!(max >> first >> period) || first == "max")
+        char first[32];
+        if (std::sscanf(wholeFile(directory + "/cpu.max").c_str(), "%31s %lld", first,
+                        &period) != 2 ||
+            std::strcmp(first, "max") == 0)
             return std::nullopt;
-        quota = std::atoll(first.c_str());
+        quota = std::atoll(first);
     } else {
         quota = std::atoll(wholeFile(directory + "/cpu.cfs_quota_us").c_str());
         period = std::atoll(wholeFile(directory + "/cpu.cfs_period_us").c_str());
@@ -72,8 +77,10 @@ std::set<unsigned> IdleProcessors::allowedProcessors() {
 std::optional<unsigned> IdleProcessors::quotaOf(const std::string& cgroupLines,
                                                 const std::string& cgroupRoot) {
     std::optional<unsigned> least;
-    std::istringstream lines(cgroupLines);
-    for (std::string line; std::getline(lines, line);) {
+    for (std::size_t begin = 0; begin < cgroupLines.size();) {
+        const std::size_t end = std::min(cgroupLines.find('\n', begin), cgroupLines.size());
+        const std::string line = cgroupLines.substr(begin, end - begin);
+        begin = end + 1;
         const std::size_t first = line.find(':');
         const std::size_t second = line.find(':', first + 1);
         if (first == line.npos || second == line.npos)
@@ -121,14 +128,17 @@ unsigned IdleProcessors::nbBusy(const std::set<unsigned>& allowed, const std::st
             if (size <= 0)
                 continue;
             line[size] = '\0';
-            std::istringstream fields(std::string(line).substr(std::string(line).rfind(')') + 1));
-            std::string state, field;
-            fields >> state;
-            for (int skipped = 0; skipped < 35 && fields >> field; ++skipped) {
+            // The state, field 3, then fields 4 to 38, then the processor, field 39.
+            const char* field = std::strrchr(line, ')');
+            char state = ' ';
+            unsigned processor = 0;
+            if (field != nullptr && std::sscanf(field + 1, " %c", &state) == 1 && state == 'R') {
+                for (int skipped = 0; skipped < 37 && field != nullptr; ++skipped)
+                    field = std::strchr(field + 1, ' ');
+                if (field != nullptr && std::sscanf(field, " %u", &processor) == 1 &&
+                    allowed.count(processor) != 0)
+                    busy.insert(processor);
             }
-            unsigned processor;
-            if (state == "R" && fields >> processor && allowed.count(processor) != 0)
-                busy.insert(processor);
         }
         closedir(tasks);
     }
