@@ -183,7 +183,8 @@ void BlockReading::readApart(Block& block, InputDescriptor& input, uint32_t nbVa
                              uint32_t nbWorlds) {
     if (block.range) {
         try {
-            block.rangeRead = LineBlocks::readLinesBeginningIn(input, *block.range, block.bytes);
+            block.rangeRead = LineBlocks::readLinesBeginningIn(input, *block.range, block.bytes,
+                                                               block.spareThreads);
         } catch (...) { // the blocks after this one must not wait for it in vain
             block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
             throw;

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <vector>
 
 #include "answer/InputDescriptor.h"
 #include "answer/SolutionInput.h"
+#include "support/WorkerThreads.h"
 
 LineBlocks::LineBlocks(InputDescriptor& input, std::string_view first, std::size_t blockBytes)
     : input(input), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
@@ -81,11 +84,67 @@ std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
     return nbRead > 0 ? std::size_t(nbRead) : 0;
 }
 
+// Appends the next nbBytes of the file to bytes, whose first lies at base in the file, as one
+// read after another would, in pieces read and searched for a line feed, one here and one on
+// each of the threads. Gives the first line feed appended, if any; atEnd tells whether the file
+// ended first, failed whether a read failed then.
+const void* LineBlocks::readOnApart(InputDescriptor& input, uint64_t base, std::size_t nbBytes,
+                                    WorkerThreads& threads, GrowingArray<char>& bytes,
+                                    bool& atEnd, bool& failed) {
+    const std::size_t nbPieces = threads.size() + 1;
+    const std::size_t pieceBytes = (nbBytes / nbPieces + 4095) / 4096 * 4096;
+    bytes.reserve(bytes.size() + nbBytes + SolutionInput::readableAfter);
+    char* const from = bytes.data() + bytes.size();
+    const uint64_t fromOffset = base + bytes.size();
+    struct Piece {
+        std::size_t begin;
+        std::size_t wanted;
+        std::size_t nbRead = 0;
+        bool failed = false;
+        const void* feed = nullptr;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t index = 0; index < nbPieces; ++index) {
+        const std::size_t begin = std::min(nbBytes, index * pieceBytes);
+        pieces.push_back(Piece{begin, std::min(nbBytes, begin + pieceBytes) - begin});
+    }
+    auto readPiece = [&](std::size_t index) {
+        Piece piece = pieces[index]; // in a local: the pieces share cache lines
+        for (long got = 1; piece.nbRead < piece.wanted && got > 0;) {
+            got = input.readAt(from + piece.begin + piece.nbRead, piece.wanted - piece.nbRead,
+                               fromOffset + piece.begin + piece.nbRead);
+            piece.nbRead += got > 0 ? std::size_t(got) : 0;
+            piece.failed = got < 0;
+        }
+        piece.feed = std::memchr(from + piece.begin, '\n', piece.nbRead);
+        pieces[index] = piece;
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t index = 1; index < nbPieces; ++index)
+        others.push_back(threads.run([&readPiece, index] { readPiece(index); }));
+    readPiece(0);
+    for (std::future<void>& other : others)
+        other.get();
+    // The bytes kept are those a read after another would give: up to the first piece that
+    // the file ended in.
+    const void* feed = nullptr;
+    std::size_t nbKept = 0;
+    for (std::size_t index = 0; index < nbPieces && !atEnd; ++index) {
+        feed = feed != nullptr ? feed : pieces[index].feed;
+        nbKept += pieces[index].nbRead;
+        atEnd = pieces[index].nbRead < pieces[index].wanted;
+        failed = pieces[index].failed;
+    }
+    bytes.appendUninitialized(nbKept);
+    return feed;
+}
+
 // A range that begins inside a line is read a piece at a time until that line ends, so that
 // one inside a long line takes little memory. A last line that goes past the range is read on
 // in growing steps.
 LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(InputDescriptor& input, Range range,
-                                                       GrowingArray<char>& bytes) {
+                                                       GrowingArray<char>& bytes,
+                                                       SpareThreads* helpers) {
     // Where bytes[0] lies in the file.
     uint64_t base = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
     bool atEnd = false;  // the file gave no more
@@ -138,11 +197,18 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(InputDescriptor& input, R
         return noLines();
     std::size_t size = bytes.size(); // up to the end of the last line
     if (bytes[size - 1] != '\n') {
+        // Threads are started once the line has proved long, and kept until it ends; until
+        // then each step is read here, in one piece.
+        WorkerThreads none(0);
+        std::optional<SpareThreads::Lease> taken;
+        std::optional<WorkerThreads> threads;
         for (uint64_t step = firstPieceBytes; !atEnd; step *= 2) {
-            const std::size_t searchedFrom = bytes.size();
-            readOn(step);
-            const void* feed =
-                std::memchr(bytes.data() + searchedFrom, '\n', bytes.size() - searchedFrom);
+            if (step >= apartStepBytes && helpers != nullptr && !taken) {
+                taken.emplace(*helpers);
+                threads.emplace(taken->size());
+            }
+            const void* feed = readOnApart(input, base, std::size_t(step),
+                                           threads ? *threads : none, bytes, atEnd, failed);
             if (feed != nullptr) { // the line is whole: what failed after it is not its own
                 size = std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
                 failed = false;

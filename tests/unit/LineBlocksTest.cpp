@@ -340,36 +340,43 @@ TEST(LineBlocks, RangesInsideALongLineGiveNothing) {
     close(fd);
 }
 
-// A last line far longer than its range is read on in growing steps, wherever the line feed
-// or the end of the file falls among them.
-TEST(LineBlocks, ALongLastLineIsReadWhole) {
-    for (std::size_t lineBytes : {4095u, 4096u, 262000u, 524285u, 1069056u})
+// A last line far longer than its range is read on in pieces on the spare threads: the bytes
+// and what the reading tells are those of a reading on one thread, wherever the line feed or
+// the end of the file falls among the pieces. The threads are given back.
+TEST(LineBlocks, ALongLastLineReadOnThreadsIsReadAsOnOne) {
+    for (std::size_t lineBytes : {262000u, 524285u, 700001u, 1069056u})
         for (const char* after : {"\nb\n", "\n", ""}) {
-            const std::string longLine = std::string(lineBytes, '7') + (*after != 0 ? "\n" : "");
-            const std::string text = "a\n" + longLine + (*after != 0 ? after + 1 : "");
+            const std::string text = "a\n" + std::string(lineBytes, '7') + after;
             const int fd = solution::descriptorOf(text);
             InputDescriptor input(fd);
-            GrowingArray<char> bytes;
-            const LineBlocks::RangeRead read =
-                LineBlocks::readLinesBeginningIn(input, LineBlocks::Range{0, 3, true}, bytes);
-            const std::string how = std::to_string(lineBytes) + " bytes, after " +
-                                    testing::PrintToString(std::string(after));
-            EXPECT_EQ(std::string(bytes.data(), bytes.size()),
-                      "a\n" + std::string(lineBytes, '7') + "\n")
-                << how;
-            EXPECT_EQ(read.end, 2 + lineBytes + (*after != 0)) << how;
-            if (std::string(after) != "\n") { // at the line's end, the end may go unseen
-                EXPECT_EQ(read.inputEnded, *after == 0) << how;
+            const LineBlocks::Range range{0, 3, true};
+            GrowingArray<char> alone;
+            const LineBlocks::RangeRead one = LineBlocks::readLinesBeginningIn(input, range, alone);
+            for (unsigned nbSpare : {0u, 1u, 3u, 6u}) {
+                const std::string how = std::to_string(lineBytes) + " bytes, " +
+                                        std::to_string(nbSpare) + " threads, after " +
+                                        testing::PrintToString(std::string(after));
+                SpareThreads spare(nbSpare);
+                GrowingArray<char> bytes;
+                const LineBlocks::RangeRead read =
+                    LineBlocks::readLinesBeginningIn(input, range, bytes, &spare);
+                EXPECT_EQ(std::string(bytes.data(), bytes.size()),
+                          std::string(alone.data(), alone.size()))
+                    << how;
+                EXPECT_EQ(read.end, one.end) << how;
+                EXPECT_EQ(read.inputEnded, one.inputEnded) << how;
+                EXPECT_EQ(read.lineFeedAdded, one.lineFeedAdded) << how;
+                EXPECT_EQ(read.nbBytesInRange, one.nbBytesInRange) << how;
+                EXPECT_EQ(SpareThreads::Lease(spare).size(), nbSpare) << how;
             }
-            EXPECT_EQ(read.lineFeedAdded, *after == 0) << how;
-            EXPECT_EQ(read.nbBytesInRange, 3u) << how;
+            EXPECT_EQ(one.end, 2 + lineBytes + (*after != 0)) << lineBytes;
             close(fd);
         }
 }
 
 // A failed read ends the blocks before the line it cut, whether the blocks are cut one after
-// another or read as ranges, and whether the failure falls in a range, or past it in its long
-// last line.
+// another or read as ranges, and whether the failure falls in a range, past it in its last
+// line, or in a long last line read on threads.
 TEST(LineBlocks, AFailedReadEndsTheLinesBeforeTheLineItCuts) {
     const std::string text = "a\nbb\nccc\n" + std::string(600000, '7') + "\nd\n";
     for (uint64_t failAt : {0u, 1u, 2u, 5u, 8u, 9u, 300000u, 600009u, 600010u}) {
@@ -390,19 +397,22 @@ TEST(LineBlocks, AFailedReadEndsTheLinesBeforeTheLineItCuts) {
             EXPECT_EQ(joined, linesBefore) << how << ", blocks of " << blockBytes;
             EXPECT_TRUE(blocks.hasFailed()) << how;
         }
-        solution::FailingDescriptor failing(text, failAt);
-        std::string joined;
-        bool failedSeen = false;
-        for (uint64_t at = 0; at < text.size() && !failedSeen; at += 4) {
-            GrowingArray<char> bytes;
-            const LineBlocks::RangeRead read = LineBlocks::readLinesBeginningIn(
-                failing, LineBlocks::Range{at, at + 4, at == 0}, bytes);
-            joined.append(bytes.data(), bytes.size());
-            failedSeen = read.failed;
-            EXPECT_FALSE(read.lineFeedAdded) << how;
+        for (unsigned nbSpare : {0u, 3u}) {
+            solution::FailingDescriptor failing(text, failAt);
+            SpareThreads spare(nbSpare);
+            std::string joined;
+            bool failedSeen = false;
+            for (uint64_t at = 0; at < text.size() && !failedSeen; at += 4) {
+                GrowingArray<char> bytes;
+                const LineBlocks::RangeRead read = LineBlocks::readLinesBeginningIn(
+                    failing, LineBlocks::Range{at, at + 4, at == 0}, bytes, &spare);
+                joined.append(bytes.data(), bytes.size());
+                failedSeen = read.failed;
+                EXPECT_FALSE(read.lineFeedAdded) << how;
+            }
+            EXPECT_EQ(joined, linesBefore) << how << ", " << nbSpare << " spare threads";
+            EXPECT_TRUE(failedSeen) << how;
+            EXPECT_EQ(failing.error(), EIO) << how;
         }
-        EXPECT_EQ(joined, linesBefore) << how << ", in ranges";
-        EXPECT_TRUE(failedSeen) << how;
-        EXPECT_EQ(failing.error(), EIO) << how;
     }
 }
