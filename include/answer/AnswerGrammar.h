@@ -8,8 +8,8 @@
 
 #include "Kripke.h"
 #include "answer/AnswerLine.h"
+#include "answer/SolutionLineObserver.h"
 
-class SolutionLineObserver;
 
 // The one grammar of an answer, and what each line gives the model:
 //   answer    ::= { line }
@@ -78,6 +78,17 @@ class AnswerGrammar {
             break;
         }
         return true;
+    }
+
+    // Applies a stretch of usual edge lines, shown to the observer at once: how many of them
+    // it accepted, fewer ending the reading at the next one.
+    std::size_t acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
+        const std::size_t accepted = observer->acceptUsualEdges(edges);
+        for (std::size_t index = 0; index < accepted; ++index)
+            applyEdge(edges.edges[index].source, edges.edges[index].target);
+        if (accepted < edges.count)
+            ending = Kripke::Outcome::refused;
+        return accepted;
     }
 
     // What a line gives, for a kernel that reads it without an observer to show it to: its

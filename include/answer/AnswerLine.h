@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_ANSWERLINE_H
 #define MODALCHECK_ANSWERLINE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -43,6 +44,23 @@ struct AnswerLine {
     bool usualShape = false;
     uint32_t targetAt = 0;
 
+    // A stretch of edge lines of the usual shape, one after another, each line's ends known;
+    // line i spans lineStarts[i] to lineStarts[i + 1], its line feed included unless the input
+    // lacked the last one.
+    struct UsualEdges {
+        struct Edge {
+            uint32_t source;
+            uint32_t target;
+            uint32_t targetAt;
+        };
+        const Edge* edges;
+        const char* const* lineStarts;
+        std::size_t count;
+        bool lastLineFeedAdded;
+
+        AnswerLine line(std::size_t index) const; // as a line of its own
+    };
+
     // The line without its line feed and a carriage return before it.
     std::string_view body() const {
         std::string_view line = text;
@@ -53,5 +71,18 @@ struct AnswerLine {
         return line;
     }
 };
+
+inline AnswerLine AnswerLine::UsualEdges::line(std::size_t index) const {
+    AnswerLine line;
+    const bool added = lastLineFeedAdded && index + 1 == count;
+    line.text = std::string_view(lineStarts[index],
+                                 std::size_t(lineStarts[index + 1] - lineStarts[index]) - added);
+    line.kind = Kind::edge;
+    line.source = edges[index].source;
+    line.target = edges[index].target;
+    line.usualShape = true;
+    line.targetAt = edges[index].targetAt;
+    return line;
+}
 
 #endif

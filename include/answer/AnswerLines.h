@@ -16,6 +16,7 @@
 class AnswerLines : public SolutionLineObserver {
   public:
     bool acceptLine(const AnswerLine& line) override;
+    std::size_t acceptUsualEdges(const AnswerLine::UsualEdges& edges) override;
     bool acceptEnd() override { return true; }
     std::unique_ptr<SolutionLineObserver> observerOfBlock() const override;
     bool joinBlock(SolutionLineObserver& block) override;
@@ -46,6 +47,11 @@ class AnswerLines : public SolutionLineObserver {
     std::vector<GrowingArray<uint32_t>> sources;
     std::vector<uint64_t> chunkFirst;
     uint64_t nbEdges = 0;
+    // Whether no source is below the one before, as in a tree listed in order: the edges of a
+    // world are then found by halving, with no index.
+    bool sourcesRising = true;
+    uint32_t firstSource = 0;
+    uint32_t lastSource = 0;
     std::vector<Run> edgeRuns;
     uint32_t source = 0;           // of the last edge line that gave one
     bool sourceKnown = true;       // false in a block, until one of its lines gives it
@@ -58,6 +64,7 @@ class AnswerLines : public SolutionLineObserver {
     mutable bool indexed = false;
 
     void index() const;
+    uint32_t sourceOf(uint64_t edge) const;
 
     void noteEdge(uint32_t edgeSource, uint64_t line);
     static void extend(std::vector<Run>& runs, uint64_t item, uint64_t line);

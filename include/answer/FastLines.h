@@ -25,7 +25,11 @@ class FastLines {
     const char* stopLine() const { return stoppedAt; }
 
   private:
+    static constexpr std::size_t stretchEdges = 256; // usual edge lines shown at once
+
     ValuationReader valuationReader;
+    AnswerLine::UsualEdges::Edge edges[stretchEdges];
+    const char* edgeLines[stretchEdges + 1];
     const char* addedLineFeed = nullptr; // in the current run, the one the input lacked
     const char* stoppedAt = nullptr;
 
@@ -33,6 +37,8 @@ class FastLines {
     bool readLines(AnswerGrammar& grammar, const char* text, const char* runEnd);
     template <bool observed, bool withLiterals>
     bool readValuation(AnswerGrammar& grammar, const char* text, const char* lineEnd);
+    bool readUsualEdgesWatched(AnswerGrammar& grammar, const char*& lineStart,
+                               const char* runEnd);
     bool stopAt(const char* line) {
         stoppedAt = line;
         return false;

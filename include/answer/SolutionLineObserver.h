@@ -1,6 +1,7 @@
 #ifndef MODALCHECK_SOLUTIONLINEOBSERVER_H
 #define MODALCHECK_SOLUTIONLINEOBSERVER_H
 
+#include <cstddef>
 #include <memory>
 
 #include "answer/AnswerLine.h"
@@ -18,6 +19,15 @@ class SolutionLineObserver {
 
     // Every line, in order, once read and before what it says takes effect.
     virtual bool acceptLine(const AnswerLine& line) = 0;
+    // Or a stretch of usual edge lines at once, in order: how many it accepts from the first,
+    // fewer refusing the next one. Each is shown to acceptLine unless an observer reads them
+    // faster.
+    virtual std::size_t acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
+        std::size_t index = 0;
+        while (index < edges.count && acceptLine(edges.line(index)))
+            ++index;
+        return index;
+    }
     // The end of the input, when no line was refused and nothing ended the reading before.
     virtual bool acceptEnd() = 0;
     // Whether the lines it sees need their literals (AnswerLine::Literals), which cost a little.

@@ -14,6 +14,7 @@ class SolutionObserverPair : public SolutionLineObserver {
         : first(first), second(second) {}
 
     bool acceptLine(const AnswerLine& line) override;
+    std::size_t acceptUsualEdges(const AnswerLine::UsualEdges& edges) override;
     bool acceptEnd() override;
     bool wantsLiterals() const override;
     std::unique_ptr<SolutionLineObserver> observerOfBlock() const override;

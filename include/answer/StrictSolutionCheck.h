@@ -35,6 +35,7 @@ class StrictSolutionCheck : public SolutionLineObserver {
     };
 
     bool acceptLine(const AnswerLine& line) override;
+    std::size_t acceptUsualEdges(const AnswerLine::UsualEdges& edges) override;
     bool acceptEnd() override;
     bool wantsLiterals() const override { return true; }
     std::unique_ptr<SolutionLineObserver> observerOfBlock() const override;

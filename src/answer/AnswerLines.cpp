@@ -33,7 +33,21 @@ bool AnswerLines::acceptLine(const AnswerLine& line) {
     return true;
 }
 
+std::size_t AnswerLines::acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
+    for (std::size_t index = 0; index < edges.count; ++index) {
+        source = edges.edges[index].source;
+        if (source < nbWorlds)
+            noteEdge(source, nbLines + index + 1);
+    }
+    nbLines += edges.count;
+    sourceKnown = sourceKnown || edges.count > 0;
+    return edges.count;
+}
+
 void AnswerLines::noteEdge(uint32_t edgeSource, uint64_t line) {
+    sourcesRising = sourcesRising && (nbEdges == 0 || edgeSource >= lastSource);
+    firstSource = nbEdges == 0 ? edgeSource : firstSource;
+    lastSource = edgeSource;
     extend(edgeRuns, nbEdges++, line);
     if (sources.empty()) {
         sources.emplace_back();
@@ -80,6 +94,10 @@ bool AnswerLines::joinBlock(SolutionLineObserver& observer) {
     for (const Run& run : block.edgeRuns)
         extend(edgeRuns, nbEdges + run.first, before + run.line);
     if (block.nbEdges > 0) { // the block's array is kept as it is
+        sourcesRising = sourcesRising && block.sourcesRising &&
+                        (nbEdges == 0 || block.firstSource >= lastSource);
+        firstSource = nbEdges == 0 ? block.firstSource : firstSource;
+        lastSource = block.lastSource;
         chunkFirst.push_back(nbEdges);
         sources.push_back(std::move(block.sources.front()));
         nbEdges += block.nbEdges;
@@ -128,9 +146,27 @@ void AnswerLines::index() const {
     indexed = true;
 }
 
+uint32_t AnswerLines::sourceOf(uint64_t edge) const {
+    const std::size_t chunk =
+        std::size_t(std::upper_bound(chunkFirst.begin(), chunkFirst.end(), edge) - chunkFirst.begin()) - 1;
+    return sources[chunk][std::size_t(edge - chunkFirst[chunk])];
+}
+
 uint64_t AnswerLines::edgeLine(uint32_t world, uint32_t index) const {
     if (world >= nbWorlds)
         return 0;
+    if (sourcesRising) {
+        uint64_t low = 0, high = nbEdges; // the first edge from world or a later one
+        while (low < high) {
+            const uint64_t middle = low + (high - low) / 2;
+            if (sourceOf(middle) < world)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const uint64_t edge = low + index;
+        return edge < nbEdges && sourceOf(edge) == world ? lineOf(edgeRuns, edge) : 0;
+    }
     if (!indexed)
         this->index();
     uint64_t first, last; // of the edges from world, in edgesBySource

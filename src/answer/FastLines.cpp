@@ -24,26 +24,18 @@ bool FastLines::readLines(AnswerGrammar& grammar, const char* text, const char* 
     for (const char* lineStart = text; lineStart < runEnd;) {
         // A usual edge line ends where its reading finds its line feed, inside the run, which
         // ends with one: such lines need no search for their ends.
-        if (grammar.stage() == AnswerGrammar::Stage::edges) {
+        if (grammar.stage() == AnswerGrammar::Stage::edges && observed) {
+            if (!readUsualEdgesWatched(grammar, lineStart, runEnd))
+                return false;
+            if (lineStart == runEnd)
+                return true;
+        } else if (grammar.stage() == AnswerGrammar::Stage::edges) {
             while (*lineStart == 'v') {
                 const char* feed = edge.read(lineStart);
                 if (feed == nullptr)
                     break;
                 grammar.ends() = AnswerGrammar::Ends{edge.source, edge.target, true, true};
-                if (observed) {
-                    AnswerLine line;
-                    line.text = std::string_view(lineStart, std::size_t(feed - lineStart) +
-                                                                (feed != addedLineFeed));
-                    line.kind = AnswerLine::Kind::edge;
-                    line.source = edge.source;
-                    line.target = edge.target;
-                    line.usualShape = true;
-                    line.targetAt = uint32_t(edge.targetToken - lineStart);
-                    if (!grammar.accept(line))
-                        return stopAt(lineStart);
-                } else {
-                    grammar.applyEdge(edge.source, edge.target);
-                }
+                grammar.applyEdge(edge.source, edge.target);
                 lineStart = feed + 1;
                 if (lineStart == runEnd)
                     return true;
@@ -61,6 +53,37 @@ bool FastLines::readLines(AnswerGrammar& grammar, const char* text, const char* 
         lineStart = lineEnd + 1;
     }
     return true;
+}
+
+// The usual edge lines from lineStart on, a stretch at a time, which the observer sees at once;
+// lineStart is left on the first other line, or the run's end. False when one ends the reading.
+bool FastLines::readUsualEdgesWatched(AnswerGrammar& grammar, const char*& lineStart,
+                                      const char* runEnd) {
+    UsualEdgeLine edge;
+    for (;;) {
+        std::size_t count = 0;
+        while (count < stretchEdges && lineStart != runEnd && *lineStart == 'v') {
+            const char* feed = edge.read(lineStart);
+            if (feed == nullptr)
+                break;
+            edges[count] = {edge.source, edge.target, uint32_t(edge.targetToken - lineStart)};
+            edgeLines[count++] = lineStart;
+            lineStart = feed + 1;
+        }
+        if (count == 0)
+            return true;
+        grammar.ends() = AnswerGrammar::Ends{edges[count - 1].source, edges[count - 1].target,
+                                             true, true};
+        edgeLines[count] = lineStart;
+        const AnswerLine::UsualEdges stretch{edges, edgeLines, count,
+                                             addedLineFeed != nullptr &&
+                                                 addedLineFeed == lineStart - 1};
+        const std::size_t accepted = grammar.acceptUsualEdges(stretch);
+        if (accepted < count)
+            return stopAt(edgeLines[accepted]);
+        if (count < stretchEdges)
+            return true;
+    }
 }
 
 template <bool observed, bool withLiterals>

@@ -5,6 +5,17 @@ bool SolutionObserverPair::acceptLine(const AnswerLine& line) {
            (second == nullptr || second->acceptLine(line));
 }
 
+// The second sees only the lines the first accepts.
+std::size_t SolutionObserverPair::acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
+    AnswerLine::UsualEdges accepted = edges;
+    if (first != nullptr)
+        accepted.count = first->acceptUsualEdges(edges);
+    if (second == nullptr || accepted.count == 0)
+        return accepted.count;
+    accepted.lastLineFeedAdded = edges.lastLineFeedAdded && accepted.count == edges.count;
+    return second->acceptUsualEdges(accepted);
+}
+
 bool SolutionObserverPair::acceptEnd() {
     return (first == nullptr || first->acceptEnd()) && (second == nullptr || second->acceptEnd());
 }

@@ -99,6 +99,25 @@ bool StrictSolutionCheck::acceptLine(const AnswerLine& line) {
     return checkEdge(line, body);
 }
 
+// Usual edge lines are checked from what the reader found; one that departs from the format is
+// checked as any other line, to tell where.
+std::size_t StrictSolutionCheck::acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
+    for (std::size_t index = 0; index < edges.count; ++index) {
+        const char* const text = edges.lineStarts[index];
+        const AnswerLine::UsualEdges::Edge& edge = edges.edges[index];
+        if (text[2] != 'r' || text[4] != 'w' || text[edge.targetAt] != 'w' ||
+            edge.source >= nbWorlds || edge.target >= nbWorlds) {
+            if (!acceptLine(edges.line(index)))
+                return index;
+            continue;
+        }
+        ++nbLines;
+        nbBytes += uint64_t(edges.lineStarts[index + 1] - text) -
+                   (edges.lastLineFeedAdded && index + 1 == edges.count);
+    }
+    return edges.count;
+}
+
 // status ::= "s SATISFIABLE" | "s UNSATISFIABLE", once in the answer.
 bool StrictSolutionCheck::checkStatus(std::string_view body) {
     const std::string_view text = withoutTrailingSpaces(body);

@@ -250,6 +250,22 @@ TEST(StrictSolutionCheck, UsualEdgeLinesAreTakenFromWhatTheReaderFound) {
         EXPECT_EQ(defect->line, 6u) << row.edge;
         EXPECT_EQ(defect->column, row.column) << row.edge;
     }
+    // A defect among many usual edge lines, which the reader shows at once, is placed all the
+    // same, and the edges before it are read.
+    for (std::size_t at : {0u, 1u, 255u, 256u, 257u, 700u}) {
+        std::string text = head;
+        for (std::size_t edge = 0; edge < 1000; ++edge)
+            text += edge == at ? "v r w0 w9\n" : "v r w1 w2\n";
+        const auto defect = firstDefect(text);
+        ASSERT_TRUE(defect) << at;
+        EXPECT_EQ(defect->line, 6 + at) << at;
+        EXPECT_EQ(defect->column, 8u) << at;
+        StrictSolutionCheck check;
+        Kripke model;
+        model.lineObserver = &check;
+        readSolution(model, text);
+        EXPECT_EQ(model.nbEdgeLines, at) << at;
+    }
 }
 
 // Records the lines it sees and refuses the one it is told to.
