@@ -27,17 +27,23 @@ Kripke::Outcome FastReader::read(InputDescriptor& input) {
     const SolutionLineObserver* observer = model.lineObserver;
     if (observer != nullptr && observer->observerOfBlock() == nullptr)
         parallel.nbWorkers = 0;
-    if (parallel.fitToMachine && parallel.nbWorkers > 0)
-        idleProcessors = std::make_unique<IdleProcessors>();
     // A file that long is read on the threads as soon as its header is known; from anything
-    // else, once that much has come.
+    // else, once that much has come. The idle processors are counted from when the answer may
+    // prove that long: a short answer never asks.
     const std::optional<LineBlocks::Range> unread = LineBlocks::unreadPartOf(input.fd, {});
     const uint64_t bytesLeft = unread ? unread->end - unread->begin : 0;
     const uint64_t fromBytes = parallel.fromBytes <= bytesLeft ? 0 : parallel.fromBytes;
+    auto countIdleFrom = [&](uint64_t nbBytesRead) {
+        if (idleProcessors == nullptr && parallel.fitToMachine && parallel.nbWorkers > 0 &&
+            nbBytesRead >= fromBytes / 4)
+            idleProcessors = std::make_unique<IdleProcessors>();
+    };
+    countIdleFrom(0);
     std::shared_ptr<SpareThreads> spareThreads;
     bool readOnThreads = false;
     SolutionInput runs(input, blockBytes);
     for (std::string_view run; !(run = runs.nextLines()).empty();) {
+        countIdleFrom(runs.nbBytesRead());
         if (spareThreads == nullptr && parallel.nbWorkers > 0 && fitToMachine()) {
             spareThreads = std::make_shared<SpareThreads>(parallel.nbWorkers);
             lines.spareThreads = spareThreads.get();
@@ -68,6 +74,8 @@ Kripke::Outcome FastReader::read(InputDescriptor& input) {
 bool FastReader::fitToMachine() {
     if (!parallel.fitToMachine)
         return true;
+    if (idleProcessors == nullptr)
+        return false;
     const std::optional<unsigned> nbIdle = idleProcessors->countIfKnown();
     if (!nbIdle)
         return false;
