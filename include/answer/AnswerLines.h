@@ -67,6 +67,7 @@ class AnswerLines : public SolutionLineObserver {
     uint32_t sourceOf(uint64_t edge) const;
 
     void noteEdge(uint32_t edgeSource, uint64_t line);
+    void noteEdges(const AnswerLine::UsualEdges::Edge* edges, std::size_t count, uint64_t line);
     static void extend(std::vector<Run>& runs, uint64_t item, uint64_t line);
     static uint64_t lineOf(const std::vector<Run>& runs, uint64_t item);
 };

@@ -33,15 +33,49 @@ bool AnswerLines::acceptLine(const AnswerLine& line) {
     return true;
 }
 
+// The lines of a stretch follow one another: the edges from worlds of the model among them are
+// noted a run at a time.
 std::size_t AnswerLines::acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
-    for (std::size_t index = 0; index < edges.count; ++index) {
-        source = edges.edges[index].source;
-        if (source < nbWorlds)
-            noteEdge(source, nbLines + index + 1);
+    for (std::size_t index = 0; index < edges.count;) {
+        std::size_t end = index;
+        while (end < edges.count && edges.edges[end].source < nbWorlds)
+            ++end;
+        if (end > index)
+            noteEdges(edges.edges + index, end - index, nbLines + index + 1);
+        index = end + 1; // past an edge from outside the model, if any
+    }
+    if (edges.count > 0) {
+        source = edges.edges[edges.count - 1].source;
+        sourceKnown = true;
     }
     nbLines += edges.count;
-    sourceKnown = sourceKnown || edges.count > 0;
     return edges.count;
+}
+
+// Edges from worlds of the model on lines one after another, from line on.
+void AnswerLines::noteEdges(const AnswerLine::UsualEdges::Edge* edges, std::size_t count,
+                            uint64_t line) {
+    extend(edgeRuns, nbEdges, line);
+    if (sources.empty()) {
+        // As much as a block of a long answer gives, at once: arrays growing step by step on
+        // every thread would wait for one another in the system. Room never written takes no
+        // memory.
+        sources.emplace_back().reserve(std::size_t(1) << 16);
+        chunkFirst.push_back(0);
+    }
+    uint32_t* noted = sources.back().appendUninitialized(count);
+    bool rising = sourcesRising;
+    uint32_t previous = nbEdges == 0 ? edges[0].source : lastSource;
+    for (std::size_t index = 0; index < count; ++index) {
+        noted[index] = edges[index].source;
+        rising = rising && edges[index].source >= previous;
+        previous = edges[index].source;
+    }
+    sourcesRising = rising;
+    firstSource = nbEdges == 0 ? edges[0].source : firstSource;
+    lastSource = previous;
+    nbEdges += count;
+    indexed = false;
 }
 
 void AnswerLines::noteEdge(uint32_t edgeSource, uint64_t line) {
