@@ -23,6 +23,9 @@ struct AnswerLine {
         // perhaps followed by a carriage return); false also when the reader did not look.
         bool integers = false;
         bool closed = false; // the last token is 0 without a sign
+        // The literals are of the variables 1, 2, 3... in turn, so distinct: nbVariables is
+        // nbLiterals; false also when the reader did not look.
+        bool inOrder = false;
     };
 
     std::string_view text; // the line, with its line feed when the input had one

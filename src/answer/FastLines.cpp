@@ -115,7 +115,9 @@ bool FastLines::readValuation(AnswerGrammar& grammar, const char* text, const ch
     line.status = status;
     if (withLiterals) {
         line.literals = literals;
-        line.literals.nbVariables = valuations.nbValuesOf(valuations.nbStoredWorlds() - 1);
+        line.literals.nbVariables =
+            literals.inOrder ? literals.nbLiterals
+                             : valuations.nbValuesOf(valuations.nbStoredWorlds() - 1);
         line.literalsKnown = true;
     }
     line.text = std::string_view(text, std::size_t(lineEnd - text) + (lineEnd != addedLineFeed));

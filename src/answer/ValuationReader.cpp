@@ -136,6 +136,7 @@ bool ValuationReader::readLine(const char* text, const char* end, Valuations& va
         literals->largest = std::max(largest, largestBeyond);
         literals->integers = !otherShape;
         literals->closed = closed;
+        literals->inOrder = nextInOrder - 1 == literals->nbLiterals;
     }
     return tokens.holdsS();
 }
