@@ -19,6 +19,9 @@ class Kripke {
     uint32_t nbWorlds = 0;    // second number of the header; 0 until a header is read
     uint64_t nbValuationLines = 0; // value lines read as valuations of worlds, so far
     uint64_t nbEdgeLines = 0;      // value lines read as edges, so far
+    // The header's two numbers, those below 1 as 0, also when they declare no model.
+    uint32_t declaredVariables = 0;
+    uint32_t declaredWorlds = 0;
 
     // What the reading of the solution came to.
     enum class Outcome {

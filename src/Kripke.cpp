@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "answer/SolutionReader.h"
+#include "support/ErrorOutput.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
     const std::optional<int> ending =
         SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
     if (outcome == Outcome::unavailable)
-        std::fputs("Problem with the solution file !\n", stderr);
+        ErrorOutput::put("Problem with the solution file !\n");
     const char* line = ending ? lineOf(outcome, reportsUnsatisfiable) : nullptr;
     reportedLine = line != nullptr ? line : "";
     return ending;

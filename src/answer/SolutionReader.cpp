@@ -569,16 +569,18 @@ void SolutionReader::endUnsatisfiable() {
 // header ::= 'v' nbVariables nbWorlds { ignored }; both counts must be positive.
 bool SolutionReader::readHeader(const char* text, const char* end) {
     LineTokens tokens(text, end);
-    int32_t counts[2];
+    int32_t counts[2] = {0, 0};
     for (int32_t& count : counts) {
         std::optional<std::string_view> token = tokens.next();
         if (!token)
-            return false;
+            break;
         const char* at = token->data();
         count = NumberReader::read(at, token->data() + token->size());
-        if (count <= 0)
-            return false;
     }
+    model.declaredVariables = counts[0] > 0 ? uint32_t(counts[0]) : 0;
+    model.declaredWorlds = counts[1] > 0 ? uint32_t(counts[1]) : 0;
+    if (counts[0] <= 0 || counts[1] <= 0)
+        return false;
     model.nbVariables = uint32_t(counts[0]);
     model.nbWorlds = uint32_t(counts[1]);
     model.valuations.expectVariables(model.nbVariables);
