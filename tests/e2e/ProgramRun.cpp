@@ -1,7 +1,5 @@
 #include "ProgramRun.h"
 
-#include "../JsonRecord.h"
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +13,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "../JsonRecord.h"
 
 namespace {
 
