@@ -21,6 +21,9 @@ class Kripke {
     uint32_t nbWorlds = 0;    // second number of the header; 0 until a header is read
     uint64_t nbValuationLines = 0; // value lines read as valuations of worlds, so far
     uint64_t nbEdgeLines = 0;      // value lines read as edges, so far
+    // The header's two numbers, those below 1 as 0, also when they declare no model.
+    uint32_t declaredVariables = 0;
+    uint32_t declaredWorlds = 0;
 
     // What the reading of the solution came to.
     enum class Outcome {
@@ -64,9 +67,15 @@ class Kripke {
     // tells).
     std::string reportedLine;
 
-    bool hasWorld(uint32_t world) const;                 // a header was read and world < nbWorlds
-    int valueOf(uint32_t world, int32_t variable) const; // +1, -1, or 0 for no value
-    Successors successorsOf(uint32_t world) const;       // empty for a world without edges
+    bool hasWorld(uint32_t world) const { return world < nbWorlds; } // a header was read, and so on
+    int valueOf(uint32_t world, int32_t variable) const { // +1, -1, or 0 for no value
+        if (variable == 0)
+            return world < variableZero.size() && world < nbWorlds ? variableZero[world] : 0;
+        return world < nbWorlds ? valuations.valueOf(world, variable) : 0;
+    }
+    Successors successorsOf(uint32_t world) const { // empty for a world without edges
+        return world < nbWorlds ? edges.successorsOf(world) : Successors{};
+    }
     bool isShared(uint32_t world) const;                 // two or more edges lead to the world
     bool hasSharedWorld() const { return edges.hasSharedWorld(); } // isShared for some world
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Variable.h"
+#include "evaluate/Evaluation.h"
 
 // A variable pN; negated, it is a negative literal.
 class PropositionalVariable : public Variable {
@@ -16,7 +17,25 @@ class PropositionalVariable : public Variable {
 
     void display(FILE* out) const override;
     using Term::checkBranch;
-    int checkBranch(Evaluation& evaluation, uint32_t world) const override;
+    int checkBranch(Evaluation& evaluation, uint32_t world) const override; // checkAt
+    // The literal's rule, inline for the operations that check a literal child directly.
+    int checkAt(Evaluation& evaluation, uint32_t world) const {
+        const Kripke& model = evaluation.model;
+        if (!model.hasWorld(world)) {
+            evaluation.record(this, world, CODE_NOT_A_WORLD);
+            return CHECK_UNKNOWN;
+        }
+        const int required = negated ? -1 : 1;
+        const int value = model.valueOf(world, id);
+        if (value == required)
+            return CHECK_TRUE;
+        if (value + required == 0) {
+            evaluation.record(this, world, CODE_OPPOSITE_VALUE);
+            return CHECK_FALSE;
+        }
+        evaluation.record(this, world, CODE_NO_VALUE);
+        return CHECK_UNKNOWN;
+    }
     void pushNegationInwards() override; // the flag stays on the literal
 };
 

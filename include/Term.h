@@ -35,7 +35,8 @@ class Term {
     bool negated = false;                                // the node stands negated
     // Noted as nodes are adopted, never lowered when one moves away: the node is a modal
     // operation or holds one, and the number of nodes from here down, at most UINT16_MAX.
-    bool holdsModal = false;
+    bool holdsModal : 1;
+    bool isLiteral : 1; // a PropositionalVariable, which the evaluation checks without a call
     uint16_t nbNodesBelow = 1;
     // Where the results of this node are kept, while a ResultStore keeps some. The fields from
     // negated to here fill the space before parent: a node is no larger for them.
@@ -72,7 +73,7 @@ class Term {
     virtual std::size_t associateBooleans();
 
   protected:
-    Term() = default;
+    Term() : holdsModal(false), isLiteral(false) {}
     Term(const Term&) = delete;
     Term& operator=(const Term&) = delete;
 };

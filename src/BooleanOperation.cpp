@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "evaluate/Evaluation.h"
+#include "evaluate/Check.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int BooleanOperation::checkBranch(Evaluation& evaluation, uint32_t world) const 
             return CHECK_FALSE;
         bool someFalse = false;
         for (const Term* child : children) {
-            const int result = child->checkBranch(evaluation, world);
+            const int result = check(evaluation, child, world);
             if (result == CHECK_TRUE)
                 return CHECK_TRUE;
             if (result == CHECK_FALSE)
@@ -118,7 +118,7 @@ int BooleanOperation::checkBranch(Evaluation& evaluation, uint32_t world) const 
         return CHECK_UNKNOWN;
     }
     for (const Term* child : children) {
-        const int result = child->checkBranch(evaluation, world);
+        const int result = check(evaluation, child, world);
         if (result == CHECK_FALSE)
             return CHECK_FALSE;
         if (result == CHECK_UNKNOWN)

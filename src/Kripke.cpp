@@ -5,6 +5,7 @@
 
 #include "answer/InputDescriptor.h"
 #include "answer/SolutionReader.h"
+#include "support/ErrorOutput.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Kripke::~Kripke() = default;
 std::optional<int> Kripke::parseSolutionFile(int fd) {
     if (fd < 0) {
         outcome = Outcome::unavailable;
-        std::fputs("Problem with the solution file !\n", stderr);
+        ErrorOutput::put("Problem with the solution file !\n");
         return unavailableStatus;
     }
     SolutionReader::Settings settings;
@@ -51,27 +52,12 @@ std::optional<int> Kripke::parseSolutionFile(int fd) {
         return std::nullopt;
     if (outcome == Outcome::unreadable) {
         std::fflush(stdout); // what the run printed before stays before the message
-        std::fprintf(stderr, "modalcheck: cannot read the solution: %s\n",
-                     std::strerror(readError));
+        ErrorOutput::print("modalcheck: cannot read the solution: %s\n", std::strerror(readError));
         return unreadableStatus;
     }
     const char* line = lineOf(outcome, reportsUnsatisfiable);
     reportedLine = line != nullptr ? line : "";
     return 0;
-}
-
-bool Kripke::hasWorld(uint32_t world) const {
-    return world < nbWorlds;
-}
-
-int Kripke::valueOf(uint32_t world, int32_t variable) const {
-    if (variable == 0)
-        return world < variableZero.size() && world < nbWorlds ? variableZero[world] : 0;
-    return world < nbWorlds ? valuations.valueOf(world, variable) : 0;
-}
-
-Successors Kripke::successorsOf(uint32_t world) const {
-    return world < nbWorlds ? edges.successorsOf(world) : Successors{};
 }
 
 bool Kripke::isShared(uint32_t world) const {

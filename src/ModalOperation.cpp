@@ -4,7 +4,31 @@
 
 #include "ModalOperation.h"
 
-#include "evaluate/Evaluation.h"
+#include "evaluate/Check.h"
+
+namespace {
+
+// The operand at each successor of the examined world, in list order: a diamond looks for one
+// where it is true, a box stops at the first where it is not.
+template <typename CheckOperand>
+int overSuccessors(const ModalOperation* head, Evaluation& evaluation, uint32_t examined,
+                   Successors successors, CheckOperand checkOperand) {
+    if (head->op == O_DIAMOND) {
+        for (uint32_t successor : successors)
+            if (checkOperand(successor) == CHECK_TRUE)
+                return CHECK_TRUE;
+        evaluation.record(head, examined, CODE_NO_WITNESS);
+        return CHECK_UNKNOWN;
+    }
+    for (uint32_t successor : successors) {
+        const int result = checkOperand(successor);
+        if (result != CHECK_TRUE)
+            return result;
+    }
+    return CHECK_TRUE;
+}
+
+} // namespace
 
 ModalOperation::ModalOperation(Term* operand, operator_t op) : Operation(op) {
     assert(op == O_DIAMOND || op == O_BOX);
@@ -55,26 +79,26 @@ int ModalOperation::checkBranch(Evaluation& evaluation, uint32_t world) const {
             current = current->children[0];
             // the rest of the chain at a world reached twice: same result, and reused
             if (evaluation.keepsResultOf(current, examined))
-                return evaluation.checkReached(current, examined);
+                return evaluation.checkReachedKeepable(current, examined);
             successors = model.successorsOf(examined);
             if (nbSteps == chainLength - 1 || successors.count != 1)
                 break;
         }
     }
     const Term* operand = current->children[0];
-    if (op == O_DIAMOND) {
-        for (uint32_t successor : successors)
-            if (evaluation.checkReached(operand, successor) == CHECK_TRUE)
-                return CHECK_TRUE;
-        evaluation.record(this, examined, CODE_NO_WITNESS);
-        return CHECK_UNKNOWN;
+    if (operand->isLiteral) {
+        const auto* literal = static_cast<const PropositionalVariable*>(operand);
+        return overSuccessors(this, evaluation, examined, successors, [&](uint32_t successor) {
+            return literal->checkAt(evaluation, successor);
+        });
     }
-    for (uint32_t successor : successors) {
-        const int result = evaluation.checkReached(operand, successor);
-        if (result != CHECK_TRUE)
-            return result;
-    }
-    return CHECK_TRUE;
+    if (!evaluation.mayKeepResultsOf(operand))
+        return overSuccessors(this, evaluation, examined, successors, [&](uint32_t successor) {
+            return operand->checkBranch(evaluation, successor);
+        });
+    return overSuccessors(this, evaluation, examined, successors, [&](uint32_t successor) {
+        return evaluation.checkReachedKeepable(operand, successor);
+    });
 }
 
 std::size_t ModalOperation::associateBooleans() {

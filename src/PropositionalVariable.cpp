@@ -21,11 +21,14 @@ int32_t readNumber(const char* digits) {
 } // namespace
 
 PropositionalVariable::PropositionalVariable(const char* identifier)
-    : id(identifier[0] == '\0' ? 0 : readNumber(identifier + 1)) {}
+    : id(identifier[0] == '\0' ? 0 : readNumber(identifier + 1)) {
+    isLiteral = true;
+}
 
 PropositionalVariable::PropositionalVariable(const PropositionalVariable& other)
     : Variable(), id(other.id) {
     negated = other.negated;
+    isLiteral = true;
 }
 
 PropositionalVariable::~PropositionalVariable() = default;
@@ -37,21 +40,7 @@ void PropositionalVariable::display(FILE* out) const {
 }
 
 int PropositionalVariable::checkBranch(Evaluation& evaluation, uint32_t world) const {
-    const Kripke& model = evaluation.model;
-    if (!model.hasWorld(world)) {
-        evaluation.record(this, world, CODE_NOT_A_WORLD);
-        return CHECK_UNKNOWN;
-    }
-    const int required = negated ? -1 : 1;
-    const int value = model.valueOf(world, id);
-    if (value == required)
-        return CHECK_TRUE;
-    if (value + required == 0) {
-        evaluation.record(this, world, CODE_OPPOSITE_VALUE);
-        return CHECK_FALSE;
-    }
-    evaluation.record(this, world, CODE_NO_VALUE);
-    return CHECK_UNKNOWN;
+    return checkAt(evaluation, world);
 }
 
 void PropositionalVariable::pushNegationInwards() {}

@@ -38,15 +38,21 @@ class Evaluation {
     // polynomial, since the kept node above them is evaluated once a world and they then once
     // an edge into their world.
     bool keepsResultOf(const Term* node, uint32_t world) const {
-        return results != nullptr && (node->holdsModal || node->nbNodesBelow >= minNodesKept) &&
-               results->keepsAt(world);
+        return mayKeepResultsOf(node) && results->keepsAt(world);
     }
+    bool mayKeepResultsOf(const Term* node) const {
+        return results != nullptr && (node->holdsModal || node->nbNodesBelow >= minNodesKept);
+    }
+
     static constexpr uint16_t minNodesKept = 16;
 
-    // node at a world reached through an edge: reused where it is kept, else evaluated.
-    int checkReached(const Term* node, uint32_t world) {
-        return keepsResultOf(node, world) ? checkKept(node, world)
-                                          : node->checkBranch(*this, world);
+    // A node whose results are kept (mayKeepResultsOf), at a world reached through an edge:
+    // reused where it was kept, else evaluated and kept.
+    int checkReachedKeepable(const Term* node, uint32_t world) {
+        if (!results->keepsAt(world))
+            return node->checkBranch(*this, world);
+        const ResultStore::Kept kept = results->find(node, world);
+        return kept.found ? reuse(kept, node, world) : checkAndKeep(node, world);
     }
 
     void replayLastRecord();                                       // after the root's evaluation
@@ -60,7 +66,17 @@ class Evaluation {
     const Term* replayNode = nullptr;
     uint32_t replayWorld = 0;
 
-    int checkKept(const Term* node, uint32_t world);
+    int reuse(const ResultStore::Kept& kept, const Term* node, uint32_t world) {
+        if (kept.wroteRecord) {
+            replayPending = true;
+            replayNode = node;
+            replayWorld = world;
+            ++nbRecordChanges;
+            ++nbReusesWriting;
+        }
+        return kept.result;
+    }
+    int checkAndKeep(const Term* node, uint32_t world);
 };
 
 #endif

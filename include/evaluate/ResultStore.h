@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "Term.h"
+
 class Kripke;
-class Term;
 
 // The results of nodes evaluated at worlds reached by several edges, three bits a pair: the
 // result, and whether its evaluation changed the failure record. A shared world gets a row
@@ -41,10 +42,31 @@ class ResultStore {
         return row == unvisited ? firstVisit(world) : row != notShared;
     }
     Place placeOf(const Term* node, uint32_t world); // keepsAt(world) must hold
-    static Kept read(const Place& place);
-    static void write(const Place& place, int result, bool wroteRecord); // once a place
+    static Kept read(const Place& place) {
+        const unsigned stored = place.block[place.inBlock / 32] >> (2 * (place.inBlock % 32)) & 3;
+        if (stored == 0)
+            return {false, 0, false};
+        const uint64_t wrote = place.block[resultWords + place.inBlock / 64] >> (place.inBlock % 64);
+        return {true, int(stored) - 1, (wrote & 1) != 0};
+    }
+    static void write(const Place& place, int result, bool wroteRecord) { // once a place
+        place.block[place.inBlock / 32] |= uint64_t(result + 1) << (2 * (place.inBlock % 32));
+        if (wroteRecord)
+            place.block[resultWords + place.inBlock / 64] |= uint64_t(1) << (place.inBlock % 64);
+    }
 
-    Kept find(const Term* node, uint32_t world) const; // allocates nothing
+    Kept find(const Term* node, uint32_t world) const { // allocates nothing
+        if (world >= nbWorlds || node->resultSlot == Term::NO_RESULT_SLOT)
+            return {false, 0, false};
+        if (rowOfWorld[world] == unvisited || rowOfWorld[world] == notShared)
+            return {false, 0, false};
+        const uint32_t row = rowOfWorld[world] - 1;
+        const Column& column = columns[node->resultSlot];
+        const uint32_t blockIndex = row >> blockShift;
+        if (blockIndex >= column.size() || column[blockIndex] == nullptr)
+            return {false, 0, false};
+        return read({column[blockIndex], row & (rowsPerBlock - 1)});
+    }
     void keep(const Term* node, uint32_t world, int result, bool wroteRecord) {
         if (keepsAt(world))
             write(placeOf(node, world), result, wroteRecord);

@@ -13,6 +13,11 @@ class ErrorLocation {
 
     // "c FILE:LINE:COLUMN: excerpt\nc    ^\n"; the excerpt stays empty if the file is unreadable.
     static std::string describe(const std::string& path, const ScannerPlace& place);
+
+    // The option that reads a file refused as it was (parsed as yyparse returned): atoms written
+    // with the other atom letter, or more pending symbols than the parser's limit. A comment
+    // line, or nothing when no option would help.
+    static std::string hint(const std::string& path, const ScannerPlace& place, int parsed);
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "explain/Witness.h"
+#include "explain/WitnessDescription.h"
 
 class AnswerLines;
 class Kripke;
@@ -12,26 +13,23 @@ class SourceSpans;
 
 // The steps of a witness as comment lines ("c " and two blanks per level), one line a step,
 // naming worlds as w_N, the answer lines of valuations and edges, and beside a node of the
-// normalised tree the text it was written as, where the spans know it.
+// normalised tree the text it was written as, where that differs, and where it stands in the
+// problem file.
 class WitnessPrinter {
   public:
-    static constexpr std::size_t maxFormulaLength = 60;
-
-    // spans: null when the texts as written are not known
+    // spans: null when the texts as written and their places are not known
     WitnessPrinter(const Kripke& model, const AnswerLines& lines, const SourceSpans* spans)
-        : model(model), lines(lines), spans(spans) {}
+        : description(model, lines, spans) {}
 
-    std::string lineOf(const Witness::Step& step) const; // without "c " and the line feed
-    std::string print(const std::vector<Witness::Step>& steps) const; // the heading and steps
+    static std::string lineOf(const DescribedStep& step); // without "c " and the line feed
+    std::string lineOf(const Witness::Step& step) const { return lineOf(description.describe(step)); }
+    static std::string print(const std::vector<DescribedStep>& steps); // the heading and steps
+    std::string print(const std::vector<Witness::Step>& steps) const {
+        return print(description.describe(steps));
+    }
 
   private:
-    const Kripke& model;
-    const AnswerLines& lines;
-    const SourceSpans* spans;
-
-    std::string subject(const Witness::Step& step) const;
-    std::string literalReason(const Witness::Step& step) const;
-    std::string answerLine(uint64_t line) const;
+    WitnessDescription description;
 };
 
 #endif

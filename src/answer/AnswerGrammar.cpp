@@ -142,6 +142,8 @@ bool AnswerGrammar::observerAccepts(const AnswerLine& line) {
 
 // Both counts must be positive.
 bool AnswerGrammar::applyHeader(const int32_t (&counts)[2]) {
+    model.declaredVariables = counts[0] > 0 ? uint32_t(counts[0]) : 0;
+    model.declaredWorlds = counts[1] > 0 ? uint32_t(counts[1]) : 0;
     if (counts[0] <= 0 || counts[1] <= 0) {
         ending = Kripke::Outcome::noModel;
         return false;

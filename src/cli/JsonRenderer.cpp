@@ -9,8 +9,10 @@
 
 #include "PropositionalVariable.h"
 #include "Term.h"
+#include "cli/JsonText.h"
 #include "cli/TextRenderer.h"
 #include "cli/Verdict.h"
+#include "explain/WitnessJson.h"
 
 using nlohmann::ordered_json;
 
@@ -74,13 +76,29 @@ std::string JsonRenderer::text(const Verdict& verdict) {
     ordered_json object = ordered_json::object();
     object["class"] = nameOf(verdict.verdictClass);
     object["status"] = verdict.status & 0xff; // as the parent process sees it
-    object["verdict"] = TextRenderer::text(verdict);
+    // A witness is a field of its own; its lines stay in the text when there is none to show
+    // ("no formula was read", "cut short").
+    Verdict shown = verdict;
+    if (!verdict.witnessSteps.empty())
+        shown.witness.clear();
+    object["verdict"] = TextRenderer::text(shown);
     object["messages"] = linesOf(verdict.messages);
     object["failure"] = verdict.failure ? failureOf(*verdict.failure) : ordered_json();
+    object["witness"] =
+        verdict.witnessSteps.empty() ? ordered_json() : WitnessJson::of(verdict.witnessSteps);
     object["declared"] = {{"variables", counts.nbVariables}, {"worlds", counts.nbWorlds}};
     object["read"] = {{"valuationLines", counts.nbValuationLines},
                       {"edgeLines", counts.nbEdgeLines}};
     object["seconds"] = std::round(verdict.seconds * 1e6) / 1e6;
+    object["schemaVersion"] = schemaVersion;
+    object["programVersion"] = MODALCHECK_VERSION;
+    object["problem"] = verdict.problem ? ordered_json(*verdict.problem) : ordered_json();
+    object["answer"] = verdict.answer ? ordered_json(*verdict.answer) : ordered_json();
+    object["error"] = verdict.error;
+    object["peakMemoryKiB"] = verdict.resources.peakMemoryKiB;
+    object["cpuSeconds"] = std::round(verdict.resources.cpuSeconds * 1e6) / 1e6;
+    if (verdict.manifestLine)
+        object["manifestLine"] = *verdict.manifestLine;
     // Bytes of the problem file that are not UTF-8 (in a scanner message) become U+FFFD.
-    return object.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    return JsonText::of(object) + "\n";
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using Request = CommandLine::Request;
 
 constexpr unsigned maximalThreads = 64;
+constexpr unsigned maximalJobs = 1024;
 
 // A whole number of seconds (or of anything), 0 to 2^31 - 1, written in decimal digits only.
 bool readSeconds(const char* text, unsigned& seconds) {
@@ -34,6 +36,14 @@ bool flag(const char*, RunOptions& options, Request&) {
 template <std::string RunOptions::*field>
 bool path(const char* argument, RunOptions& options, Request&) {
     options.*field = argument;
+    return true;
+}
+
+// --dot and --dot-whole: the file of the graph, and what it draws; the last given counts.
+template <bool whole>
+bool graph(const char* argument, RunOptions& options, Request&) {
+    options.dotPath = argument;
+    options.dotWhole = whole;
     return true;
 }
 
@@ -63,6 +73,20 @@ const OptionRow OptionTable::rows[nbRows] = {
          return readSeconds(argument, options.timeLimitSeconds);
      },
      "invalid time limit '%s' (a whole number of seconds)"},
+    {"run-limit", '\0', OptionRow::required, "SECONDS",
+     "limit the whole run, reading included, to SECONDS of\n"
+     "real time (default 0: none); in a batch, each pair's\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         return readSeconds(argument, options.runLimitSeconds);
+     },
+     "invalid run limit '%s' (a whole number of seconds)"},
+    {"memory-limit", '\0', OptionRow::required, "MIB",
+     "limit the run's address space to MIB mebibytes\n"
+     "(default 0: none); in a batch, each pair's\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         return readSeconds(argument, options.memoryLimitMiB);
+     },
+     "invalid memory limit '%s' (a whole number of mebibytes)"},
     {"status", '\0', OptionRow::none, nullptr, "let the exit status tell the kind of verdict\n",
      flag<&RunOptions::exitStatusTellsVerdict>, nullptr},
     {"format", '\0', OptionRow::required, "FORMAT",
@@ -92,14 +116,22 @@ const OptionRow OptionTable::rows[nbRows] = {
          return true;
      },
      "invalid atom letter '%s' (p or v)"},
-    {"explain", '\0', OptionRow::none, nullptr,
+    {"explain", '\0', OptionRow::optional, "STEPS",
      "after a false or unknown verdict, show why in comment\n"
-     "lines; locate errors in the problem file\n",
-     flag<&RunOptions::explain>, nullptr},
+     "lines, in about STEPS lines (default 40; 0: no limit);\n"
+     "locate errors in the problem file\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         options.explain = true;
+         return argument == nullptr || readSeconds(argument, options.explainSteps);
+     },
+     "invalid number of steps '%s' (a whole number; 0: no limit)"},
     {"dot", '\0', OptionRow::required, "FILE",
      "write the model to FILE as a Graphviz graph, the\n"
-     "witness of a false or unknown verdict in red\n",
-     path<&RunOptions::dotPath>, nullptr},
+     "witness of a false or unknown verdict in red; a large\n"
+     "model only around the witness\n",
+     graph<false>, nullptr},
+    {"dot-whole", '\0', OptionRow::required, "FILE", "the same, with every world of the model\n",
+     graph<true>, nullptr},
     {"check-unsat", '\0', OptionRow::optional, "SECONDS",
      "decide the formula of an answer that claims it\n"
      "unsatisfiable, within SECONDS (default 60; 0: no budget)\n",
@@ -116,6 +148,33 @@ const OptionRow OptionTable::rows[nbRows] = {
                 options.threads <= maximalThreads;
      },
      "invalid number of threads '%s' (1 to 64)"},
+    {"batch", '\0', OptionRow::required, "FILE",
+     "verify every pair of problem and answer files that the\n"
+     "manifest FILE lists (- is standard input), one JSON line each\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         options.batch = true;
+         options.manifestPath = argument;
+         return true;
+     },
+     nullptr},
+    {"jobs", '\0', OptionRow::required, "N",
+     "with --batch, verify N pairs at a time (default: one\n"
+     "for each processor the batch may use)\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         return readSeconds(argument, options.jobs) && options.jobs >= 1 &&
+                options.jobs <= maximalJobs;
+     },
+     "invalid number of jobs '%s' (1 to 1024)"},
+    {"shard", '\0', OptionRow::required, "I/N",
+     "with --batch, verify the I-th of N slices of the pairs:\n"
+     "those at positions I, I+N, I+2N, ... of the manifest\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         const std::optional<Shard> shard = Shard::read(argument);
+         if (shard)
+             options.shard = *shard;
+         return shard.has_value();
+     },
+     "invalid shard '%s' (I/N, from 1/N to N/N)"},
 };
 
 static_assert(sizeof OptionTable::rows / sizeof OptionTable::rows[0] == OptionTable::nbRows &&

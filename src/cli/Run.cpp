@@ -15,10 +15,12 @@
 #include "cli/JsonRenderer.h"
 #include "cli/TextRenderer.h"
 #include "cli/TimeLimit.h"
+#include "formula/FormulaAtoms.h"
 #include "formula/FormulaDepth.h"
 #include "formula/NodeArena.h"
 #include "modal.h"
 #include "modal.tab.h"
+#include "support/ErrorOutput.h"
 
 namespace {
 
@@ -31,10 +33,9 @@ bool isTooDeep(const Term* root) {
     const std::size_t maximalLevels = FormulaDepth::maximalLevels();
     if (FormulaDepth::measure(root, maximalLevels) <= maximalLevels)
         return false;
-    std::fprintf(stderr,
-                 "modalcheck: the formula is nested more than %zu levels deep; "
-                 "it cannot be checked\n",
-                 maximalLevels);
+    ErrorOutput::print("modalcheck: the formula is nested more than %zu levels deep; "
+                       "it cannot be checked\n",
+                       maximalLevels);
     return true;
 }
 
@@ -47,24 +48,33 @@ bool namesSolutionFile(const RunOptions& options) {
 int openSolution(const RunOptions& options, int standardInput) {
     if (!namesSolutionFile(options)) {
         if (standardInput >= 0 && isatty(standardInput))
-            std::fputs("modalcheck: reading the answer from the terminal; end it with Ctrl-D\n",
-                       stderr);
+            ErrorOutput::put(
+                "modalcheck: reading the answer from the terminal; end it with Ctrl-D\n");
         return standardInput;
     }
     const int fd = open(options.solutionPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        std::fprintf(stderr, "modalcheck: cannot open the solution file %s: %s\n",
-                     options.solutionPath.c_str(), std::strerror(errno));
+        ErrorOutput::print("modalcheck: cannot open the solution file %s: %s\n",
+                           options.solutionPath.c_str(), std::strerror(errno));
     return fd;
 }
 
 VerdictClass verdictOf(Kripke::Outcome outcome) {
-    if (outcome == Kripke::Outcome::unavailable)
+    switch (outcome) {
+    case Kripke::Outcome::unavailable:
         return VerdictClass::usage;
-    if (outcome == Kripke::Outcome::refused)
+    case Kripke::Outcome::refused:
         return VerdictClass::malformedSolution;
-    if (outcome == Kripke::Outcome::unreadable)
+    case Kripke::Outcome::unreadable:
         return VerdictClass::resourceError;
+    case Kripke::Outcome::unsatisfiable:
+        return VerdictClass::unsatUnchecked;
+    case Kripke::Outcome::notSatisfiable:
+        return VerdictClass::noAnswer;
+    case Kripke::Outcome::noModel:
+    case Kripke::Outcome::accepted:
+        break;
+    }
     return VerdictClass::notCheckable;
 }
 
@@ -88,7 +98,9 @@ std::string verdictText(int result, const Kripke& model) {
 Run::Run(const RunOptions& options, const Verifier::Options& environment)
     : options(options), environment(environment), start(std::chrono::steady_clock::now()),
       limitLine(TimeLimit::line(options.timeLimitSeconds)),
-      explanation(options.explain, options.dotPath, options.problemPath) {
+      runLimitLine(TimeLimit::line(options.runLimitSeconds)),
+      explanation(options.explain, options.dotPath, options.problemPath, options.explainSteps,
+                  options.dotWhole) {
     // The holder's tree, with the arena it lives in, the failure record and the scanner may
     // hold what an earlier run in the process left.
     Formula::instance->forgetRoot();
@@ -102,25 +114,36 @@ Run::Run(const RunOptions& options, const Verifier::Options& environment)
     reading.spans = explanation.spans();
     reading.messages = options.json ? &verdict.messages : nullptr;
     ProblemReading::use(&reading);
+    verdict.problem = options.problemPath;
+    verdict.answer = namesSolutionFile(options) ? options.solutionPath : "-";
+    if (options.json)
+        ErrorOutput::keepIn(&verdict.error);
 }
 
 Run::~Run() {
+    ErrorOutput::keepIn(nullptr);
     ProblemReading::use(nullptr);
 }
 
 const Verdict& Run::verify() {
     try {
+        for (const std::string& operand : options.extraOperands)
+            ErrorOutput::print("modalcheck: extra operand '%s' ignored\n", operand.c_str());
         armedAfter = elapsed();
+        chooseLimit(false);
         prepareLimitReached(VerdictClass::unknown); // for an alarm sent meanwhile
+        if (runLimitFirst && environment.armTimeLimit)
+            TimeLimit::arm(limitAt - armedAfter);
         if (readFormula() && readSolution())
             evaluate();
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
-        std::fprintf(stderr, "modalcheck: out of memory %s\n", outOfMemoryPlace().c_str());
+        ErrorOutput::print("modalcheck: out of memory %s\n", outOfMemoryPlace().c_str());
         end(VerdictClass::resourceError, outOfMemoryStatus);
     }
     verdict.counts = counts();
     verdict.seconds = elapsed();
+    verdict.resources = ResourceUse::ofThisProcess();
     if (options.json)
         writeJson();
     if (!outputWritten(outputError))
@@ -133,8 +156,8 @@ const Verdict& Run::verify() {
 bool Run::outputWritten(int error) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return true;
-    std::fprintf(stderr, "modalcheck: the output could not be written: %s\n",
-                 std::strerror(error != 0 ? error : errno));
+    ErrorOutput::print("modalcheck: the output could not be written: %s\n",
+                       std::strerror(error != 0 ? error : errno));
     return false;
 }
 
@@ -145,7 +168,7 @@ bool Run::readFormula() {
     const char* path = options.problemPath.c_str();
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
-        std::fprintf(stderr, "Problem with opening the formula file\nVerify the path of %s", path);
+        ErrorOutput::print("Problem with opening the formula file\nVerify the path of %s", path);
         end(VerdictClass::defectiveProblem, 1);
         return false;
     }
@@ -185,6 +208,10 @@ bool Run::readSolution() {
         end(VerdictClass::usage, -2);
         return false;
     }
+    // Should the run limit come while the answer is read: what JSON says has grown since.
+    if (options.json || problemDefective)
+        prepareLimitReached(problemDefective ? VerdictClass::defectiveProblem
+                                             : VerdictClass::unknown);
     if (options.strict)
         model.lineObserver = &strictCheck;
     model.lineObserver = explanation.observer(model.lineObserver);
@@ -217,7 +244,12 @@ bool Run::readSolution() {
 void Run::decide() {
     phase = Phase::decision;
     armTimeLimit(VerdictClass::unsatUndecided);
-    const unsigned timeLimit = environment.armTimeLimit ? options.timeLimitSeconds : 0;
+    // The decider stops in time for the limit that comes first: at least a second is left.
+    const double left = limitAt - armedAfter;
+    const unsigned timeLimit =
+        !environment.armTimeLimit ? 0
+        : runLimitFirst           ? (left >= 1 ? unsigned(left) : 1u)
+                                  : options.timeLimitSeconds;
     UnsatCheck::Decision decision = unsatCheck->run(options.checkUnsatSeconds, timeLimit);
     verdict.text = std::move(decision.line);
     verdict.model = std::move(decision.model);
@@ -232,7 +264,13 @@ void Run::evaluate() {
     verdict.text = verdictText(result, model);
     if (result != CHECK_TRUE)
         verdict.failure = Verdict::Failure{Term::code, Term::worldReason, Term::nodeReason};
-    end(problemDefective ? VerdictClass::defectiveProblem : verdictOf(result), 0);
+    VerdictClass verdictClass =
+        problemDefective ? VerdictClass::defectiveProblem : verdictOf(result);
+    // A valuation line cannot give p0 a value: no answer can settle a formula of p0 alone.
+    if (verdictClass == VerdictClass::unknown &&
+        FormulaAtoms::onlyVariableZero(Formula::instance->root))
+        verdictClass = VerdictClass::notCheckable;
+    end(verdictClass, 0);
     publish(); // the verdict stands whatever happens to the witness
     reach(Verifier::Moment::verdictDecided);
     if (explanation.wanted())
@@ -243,10 +281,10 @@ void Run::evaluate() {
 void Run::explain(int result) {
     prepareTimeLimit(witnessCutShort());
     std::string lines;
-    const bool drawn = explanation.afterVerdict(result, model, Formula::instance->root, lines);
+    // A graph that cannot be written is said on standard error; the verdict keeps its class.
+    explanation.afterVerdict(result, model, Formula::instance->root, lines);
     verdict.witness = std::move(lines);
-    if (!drawn)
-        end(VerdictClass::resourceError, unwrittenStatus);
+    verdict.witnessSteps = explanation.witness();
     publish();
 }
 
@@ -265,7 +303,7 @@ double Run::elapsed() const {
 }
 
 Verdict::Counts Run::counts() const {
-    return Verdict::Counts{model.nbVariables, model.nbWorlds, model.nbValuationLines,
+    return Verdict::Counts{model.declaredVariables, model.declaredWorlds, model.nbValuationLines,
                            model.nbEdgeLines};
 }
 
@@ -294,10 +332,14 @@ Verdict Run::limitReached(VerdictClass verdictClass) const {
     Verdict reached;
     reached.verdictClass = verdictClass;
     reached.status = statusFor(verdictClass, 0);
-    reached.text = limitLine;
+    reached.text = runLimitFirst ? runLimitLine : limitLine;
     reached.messages = verdict.messages;
     reached.counts = counts();
-    reached.seconds = armedAfter + options.timeLimitSeconds;
+    reached.seconds = limitAt;
+    reached.problem = verdict.problem;
+    reached.answer = verdict.answer;
+    reached.error = verdict.error;
+    reached.resources = ResourceUse::ofThisProcess();
     return reached;
 }
 
@@ -306,7 +348,8 @@ Verdict Run::witnessCutShort() const {
     Verdict reached = verdict;
     reached.witness = "c the witness was cut short: the time limit was reached\n";
     reached.counts = counts();
-    reached.seconds = armedAfter + options.timeLimitSeconds;
+    reached.seconds = limitAt;
+    reached.resources = ResourceUse::ofThisProcess();
     return reached;
 }
 
@@ -323,16 +366,27 @@ void Run::prepareTimeLimit(const Verdict& reached) {
 void Run::prepareLimitReached(VerdictClass verdictClass) {
     prepareTimeLimit(limitReached(verdictClass));
     limitPreparedFor = verdictClass;
+    limitPreparedForRun = runLimitFirst;
 }
 
-// The text prepared already stands unless what it says has changed: the class, and in JSON the
-// counts and the time.
+// The text prepared already stands unless what it says has changed: the class, the limit, and
+// in JSON the counts and the time.
 void Run::armTimeLimit(VerdictClass whenReached) {
     armedAfter = elapsed();
-    if (options.json || limitPreparedFor != whenReached)
+    chooseLimit(true);
+    if (options.json || limitPreparedFor != whenReached || limitPreparedForRun != runLimitFirst)
         prepareLimitReached(whenReached);
-    if (environment.armTimeLimit)
-        TimeLimit::arm(options.timeLimitSeconds);
+    if (environment.armTimeLimit && (options.timeLimitSeconds != 0 || runLimitFirst))
+        TimeLimit::arm(limitAt - armedAfter);
+}
+
+// Before the evaluation only the run limit comes; from it on, the time limit too.
+void Run::chooseLimit(bool evaluationLimited) {
+    const double timeLimitAt = armedAfter + options.timeLimitSeconds;
+    const bool timeLimited = evaluationLimited && options.timeLimitSeconds != 0;
+    runLimitFirst = options.runLimitSeconds != 0 &&
+                    (!timeLimited || options.runLimitSeconds <= timeLimitAt);
+    limitAt = runLimitFirst ? double(options.runLimitSeconds) : timeLimitAt;
 }
 
 void Run::reach(Verifier::Moment moment) const {
@@ -357,7 +411,7 @@ void Run::writeJson() {
         const std::string text = JsonRenderer::text(verdict);
         std::fwrite(text.data(), 1, text.size(), stdout);
     } catch (const std::bad_alloc&) {
-        std::fputs("modalcheck: out of memory while writing the report\n", stderr);
+        ErrorOutput::put("modalcheck: out of memory while writing the report\n");
         end(VerdictClass::resourceError, outOfMemoryStatus);
     }
 }

@@ -1,21 +1,9 @@
 #include "evaluate/Evaluation.h"
 
-int Evaluation::checkKept(const Term* node, uint32_t world) {
-    const ResultStore::Place place = results->placeOf(node, world);
-    const ResultStore::Kept kept = ResultStore::read(place);
-    if (kept.found) {
-        if (kept.wroteRecord) {
-            replayPending = true;
-            replayNode = node;
-            replayWorld = world;
-            ++nbRecordChanges;
-            ++nbReusesWriting;
-        }
-        return kept.result;
-    }
+int Evaluation::checkAndKeep(const Term* node, uint32_t world) {
     const uint64_t nbChangesBefore = nbRecordChanges;
     const int result = node->checkBranch(*this, world);
-    ResultStore::write(place, result, nbRecordChanges != nbChangesBefore);
+    ResultStore::write(results->placeOf(node, world), result, nbRecordChanges != nbChangesBefore);
     return result;
 }
 

@@ -55,29 +55,3 @@ uint64_t* ResultStore::newBlock() {
     ++nbBlocksAllocated;
     return chunks.back().get() + inChunk * blockWords;
 }
-
-ResultStore::Kept ResultStore::read(const Place& place) {
-    const unsigned stored = place.block[place.inBlock / 32] >> (2 * (place.inBlock % 32)) & 3;
-    if (stored == 0)
-        return {false, 0, false};
-    const uint64_t wrote = place.block[resultWords + place.inBlock / 64] >> (place.inBlock % 64);
-    return {true, int(stored) - 1, (wrote & 1) != 0};
-}
-
-void ResultStore::write(const Place& place, int result, bool wroteRecord) {
-    place.block[place.inBlock / 32] |= uint64_t(result + 1) << (2 * (place.inBlock % 32));
-    if (wroteRecord)
-        place.block[resultWords + place.inBlock / 64] |= uint64_t(1) << (place.inBlock % 64);
-}
-
-ResultStore::Kept ResultStore::find(const Term* node, uint32_t world) const {
-    if (world >= nbWorlds || rowOfWorld[world] == unvisited || rowOfWorld[world] == notShared ||
-        node->resultSlot == Term::NO_RESULT_SLOT)
-        return {false, 0, false};
-    const uint32_t row = rowOfWorld[world] - 1;
-    const Column& column = columns[node->resultSlot];
-    const uint32_t blockIndex = row >> blockShift;
-    if (blockIndex >= column.size() || column[blockIndex] == nullptr)
-        return {false, 0, false};
-    return read({column[blockIndex], row & (rowsPerBlock - 1)});
-}

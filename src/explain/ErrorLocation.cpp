@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "modal.h"
+#include "formula/ProblemReading.h"
 
 std::string ErrorLocation::describe(const std::string& path, const ScannerPlace& place) {
     // Bytes before the token, enough to reach back excerptLength / 2 on its line.
@@ -33,4 +34,25 @@ std::string ErrorLocation::describe(const std::string& path, const ScannerPlace&
                              std::to_string(place.column) + ": ";
     const std::size_t caret = head.size() + (token - first);
     return "c " + head + excerpt + "\nc " + std::string(caret, ' ') + "^\n";
+}
+
+std::string ErrorLocation::hint(const std::string& path, const ScannerPlace& place, int parsed) {
+    const ProblemReading& reading = ProblemReading::current();
+    if (parsed == 2 && reading.parserLimit)
+        return "c the formula holds more pending symbols than the parser takes by default (9999): "
+               "--no-parser-limit reads it\n";
+    if (parsed != 3 || scannerExitStatus != -1)
+        return "";
+    char token[2] = {0, 0};
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        if (std::fseek(file, long(place.offset), SEEK_SET) != 0 ||
+            std::fread(token, 1, sizeof token, file) != sizeof token)
+            token[0] = 0;
+        std::fclose(file);
+    }
+    const char other = reading.atomLetter == 'p' ? 'v' : 'p';
+    if (token[0] != other || token[1] < '0' || token[1] > '9')
+        return "";
+    return std::string("c the atoms of the file are written ") + other + "N: --atom-letter=" +
+           other + " reads them\n";
 }

@@ -11,9 +11,12 @@
 #include "explain/Witness.h"
 #include "explain/WitnessPrinter.h"
 #include "modal.h"
+#include "support/ErrorOutput.h"
 
-Explanation::Explanation(bool explain, std::string dotPath, std::string problemPath)
-    : explain(explain), dotPath(std::move(dotPath)), problemPath(std::move(problemPath)) {
+Explanation::Explanation(bool explain, std::string dotPath, std::string problemPath,
+                         std::size_t nbSteps, bool wholeModel)
+    : explain(explain), dotPath(std::move(dotPath)), problemPath(std::move(problemPath)),
+      nbSteps(nbSteps), wholeModel(wholeModel) {
     if (explain)
         sourceSpans.emplace(this->problemPath);
 }
@@ -27,7 +30,8 @@ void Explanation::afterParsing(int parsed, const Term* root) {
     const bool reported = parsed == 1 || parsed == 2 || (parsed == 3 && scannerExitStatus == -1);
     if (reported)
         ProblemReading::current().message(
-            "%s", ErrorLocation::describe(problemPath, lastMatchPlace()).c_str());
+            "%s%s", ErrorLocation::describe(problemPath, lastMatchPlace()).c_str(),
+            ErrorLocation::hint(problemPath, lastMatchPlace(), parsed).c_str());
     sourceSpans->settle(root);
 }
 
@@ -42,25 +46,29 @@ bool Explanation::afterVerdict(int result, const Kripke& model, const Term* root
                                std::string& lines) {
     if (!wanted())
         return true;
-    Witness witness(model);
+    Witness::Budget budget;
+    if (nbSteps == 0)
+        budget = Witness::Budget{Witness::noLimit, Witness::noLimit};
+    else
+        budget.nbSteps = nbSteps;
+    Witness witness(model, budget);
     const std::vector<Witness::Step> steps =
-        result == CHECK_TRUE ? std::vector<Witness::Step>() : witness.explain(root);
+        result == CHECK_TRUE ? std::vector<Witness::Step>() : witness.explain(root, result);
     if (explain && result != CHECK_TRUE) {
-        const std::string text = root == nullptr
-                                     ? std::string("c no formula was read, so there is no witness\n")
-                                     : WitnessPrinter(model, answerLines, spans()).print(steps);
-        lines += text;
+        described = WitnessDescription(model, answerLines, spans()).describe(steps);
+        lines += root == nullptr ? std::string("c no formula was read, so there is no witness\n")
+                                 : WitnessPrinter::print(described);
     }
     if (dotPath.empty())
         return true;
-    const std::string graph = ModelGraph::dot(model, steps);
+    const std::string graph = ModelGraph::dot(model, steps, wholeModel);
     std::FILE* file = std::fopen(dotPath.c_str(), "w");
     const bool written = file != nullptr &&
                          std::fwrite(graph.data(), 1, graph.size(), file) == graph.size();
     const bool closed = file != nullptr && std::fclose(file) == 0;
     if (written && closed)
         return true;
-    std::fprintf(stderr, "modalcheck: the graph could not be written to %s: %s\n", dotPath.c_str(),
-                 std::strerror(errno));
+    ErrorOutput::print("modalcheck: warning: the graph could not be written to %s: %s\n",
+                       dotPath.c_str(), std::strerror(errno));
     return false;
 }

@@ -3,105 +3,91 @@
 #include <algorithm>
 
 #include "BooleanConstant.h"
+#include "evaluate/Evaluation.h"
+#include "evaluate/ResultStore.h"
 #include "BooleanOperation.h"
 #include "Kripke.h"
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
 
-Witness::Witness(const Kripke& model, std::size_t maxSteps, std::size_t maxListed)
-    : model(model), maxSteps(maxSteps), maxListed(maxListed) {}
+namespace {
 
-int Witness::valueOf(const Term* node, uint32_t world) {
-    return compute(node, world).value;
+// Restores the failure record when it goes: the witness evaluates sub-formulas anew, and the
+// record stays what the run's evaluation left.
+class KeptRecord {
+  public:
+    KeptRecord() : node(Term::nodeReason), world(Term::worldReason), code(Term::code) {}
+    ~KeptRecord() {
+        Term::nodeReason = node;
+        Term::worldReason = world;
+        Term::code = code;
+    }
+    KeptRecord(const KeptRecord&) = delete;
+    KeptRecord& operator=(const KeptRecord&) = delete;
+
+  private:
+    const Term* node;
+    uint32_t world;
+    int code;
+};
+
+bool isLeaf(const Term* node) {
+    return node->children.empty();
 }
 
-// One frame per level of the tree: the kinds with children have their own functions.
-Witness::Known Witness::compute(const Term* node, uint32_t world) {
-    if (const Known* found = known.find(node, world))
-        return *found;
-    Known result{CHECK_UNKNOWN, 1};
-    if (const auto* literal = dynamic_cast<const PropositionalVariable*>(node)) {
-        if (model.hasWorld(world)) {
-            const int required = literal->negated ? -1 : 1;
-            const int value = model.valueOf(world, literal->id);
-            result.value = value == required ? CHECK_TRUE
-                           : value + required == 0 ? CHECK_FALSE
-                                                   : CHECK_UNKNOWN;
-        }
-    } else if (const auto* constant = dynamic_cast<const BooleanConstant*>(node)) {
-        result.value = constant->value ? CHECK_TRUE : CHECK_FALSE;
-    } else if (dynamic_cast<const ModalOperation*>(node) != nullptr) {
-        result = computeModal(node, world);
-    } else if (dynamic_cast<const BooleanOperation*>(node) != nullptr) {
-        result = computeList(node, world);
+} // namespace
+
+Witness::Witness(const Kripke& model, Budget budget) : model(model), budget(budget) {}
+
+std::vector<const Term*> Witness::operandsOf(const Term* list) {
+    const operator_t op = static_cast<const BooleanOperation*>(list)->op;
+    std::vector<const Term*> operands;
+    std::vector<const Term*> pending(list->children.rbegin(), list->children.rend());
+    while (!pending.empty()) {
+        const Term* node = pending.back();
+        pending.pop_back();
+        const auto* inner = dynamic_cast<const BooleanOperation*>(node);
+        if (inner != nullptr && inner->op == op)
+            pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
+        else
+            operands.push_back(node);
     }
-    known.put(node, world, result);
-    return result;
+    return operands;
 }
 
-Witness::Known Witness::computeList(const Term* node, uint32_t world) {
-    const bool conjunction = static_cast<const BooleanOperation*>(node)->op == O_AND;
-    bool anyFalse = false;
-    bool anyUnknown = false;
-    uint32_t shortestFalse = UINT32_MAX, shortestUnknown = UINT32_MAX, longest = 0;
-    for (const Term* child : node->children) {
-        const Known below = compute(child, world);
-        if (below.value == CHECK_TRUE) {
-            if (!conjunction)
-                return Known{CHECK_TRUE, 0};
-            continue;
-        }
-        longest = std::max(longest, below.length);
-        if (below.value == CHECK_FALSE) {
-            anyFalse = true;
-            shortestFalse = std::min(shortestFalse, below.length);
-        } else {
-            anyUnknown = true;
-            shortestUnknown = std::min(shortestUnknown, below.length);
-        }
-    }
-    if (!conjunction) // every disjunct is shown
-        return Known{int8_t(anyUnknown ? CHECK_UNKNOWN : CHECK_FALSE), 1 + longest};
-    if (anyFalse)
-        return Known{CHECK_FALSE, 1 + shortestFalse};
-    if (anyUnknown)
-        return Known{CHECK_UNKNOWN, 1 + shortestUnknown};
-    return Known{CHECK_TRUE, 0};
+// The value as checkBranch gives it; an operand reached through an edge is reused where the
+// evaluation keeps it.
+int Witness::valueOf(const Term* node, uint32_t world, bool reached) {
+    if (const int8_t* known = values.find(node, world))
+        return *known;
+    const int value = evaluate(node, world, reached);
+    values.put(node, world, int8_t(value));
+    return value;
 }
 
-Witness::Known Witness::computeModal(const Term* node, uint32_t world) {
-    if (!model.hasWorld(world))
-        return Known{CHECK_UNKNOWN, 1};
-    const Term* operand = node->children[0];
-    const Successors successors = model.successorsOf(world);
-    if (static_cast<const ModalOperation*>(node)->op == O_DIAMOND) {
-        uint32_t longest = 0; // every successor is shown
-        for (uint32_t successor : successors) {
-            const Known below = compute(operand, successor);
-            if (below.value == CHECK_TRUE)
-                return Known{CHECK_TRUE, 0};
-            longest = std::max(longest, below.length);
-        }
-        return Known{CHECK_UNKNOWN, 1 + longest};
-    }
-    // A box takes the value of its first successor where the operand is not true.
-    int value = CHECK_TRUE;
-    uint32_t shortest[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
-    for (uint32_t successor : successors) {
-        const Known below = compute(operand, successor);
-        if (value == CHECK_TRUE)
-            value = below.value;
-        shortest[below.value] = std::min(shortest[below.value], below.length);
-    }
-    return Known{int8_t(value), value == CHECK_TRUE ? 0 : 1 + shortest[value]};
+int Witness::evaluate(const Term* node, uint32_t world, bool reached) {
+    return reached && evaluation->keepsResultOf(node, world)
+               ? evaluation->checkReachedKeepable(node, world)
+               : node->checkBranch(*evaluation, world);
 }
 
 std::vector<Witness::Step> Witness::explain(const Term* root) {
+    return explain(root, -1);
+}
+
+std::vector<Witness::Step> Witness::explain(const Term* root, int rootValue) {
+    const KeptRecord record;
+    ResultStore results(model);
+    Evaluation kept(model, &results);
+    evaluation = &kept;
     steps.clear();
     explained.clear();
-    if (root == nullptr || compute(root, 0).value == CHECK_TRUE)
-        return steps;
-    explainAt(root, 0, 0, Step{});
+    values.clear();
+    if (root != nullptr && rootValue >= 0)
+        values.put(root, 0, int8_t(rootValue));
+    if (root != nullptr && valueOf(root, 0, false) != CHECK_TRUE)
+        explainAt(root, 0, 0, Step{});
+    evaluation = nullptr;
     return steps;
 }
 
@@ -110,7 +96,7 @@ void Witness::explainAt(const Term* node, uint32_t world, unsigned depth, const 
     step.node = node;
     step.world = world;
     step.depth = depth;
-    step.value = compute(node, world).value;
+    step.value = valueOf(node, world, arrival.throughEdge);
     if (!explained.insert(Key(node, world)).second) {
         step.kind = Kind::shownAbove;
         steps.push_back(step);
@@ -118,74 +104,100 @@ void Witness::explainAt(const Term* node, uint32_t world, unsigned depth, const 
     }
     const auto* modal = dynamic_cast<const ModalOperation*>(node);
     const auto* list = dynamic_cast<const BooleanOperation*>(node);
+    if (list != nullptr) {
+        step.kind = list->op == O_AND ? Kind::conjunction : Kind::disjunction;
+        explainList(node, world, depth, step);
+        return;
+    }
     if (dynamic_cast<const BooleanConstant*>(node) != nullptr) {
         step.kind = Kind::constant;
-    } else if (!model.hasWorld(world) && list == nullptr) {
+    } else if (!model.hasWorld(world)) {
         step.kind = Kind::notAWorld;
     } else if (modal != nullptr) {
         step.kind = modal->op == O_DIAMOND ? Kind::diamond : Kind::box;
         step.nbItems = model.successorsOf(world).count;
-    } else if (list != nullptr) {
-        step.kind = list->op == O_AND ? Kind::conjunction : Kind::disjunction;
-        step.nbItems = node->children.size();
-        for (const Term* child : node->children) {
-            const int value = compute(child, world).value;
-            step.nbFalse += value == CHECK_FALSE ? 1 : 0;
-            step.nbUnknown += value == CHECK_UNKNOWN ? 1 : 0;
-        }
     } else {
         step.kind = Kind::literal;
     }
     steps.push_back(step);
-    if (step.kind == Kind::conjunction || step.kind == Kind::disjunction)
-        explainList(node, world, depth, step.value);
-    else if (step.kind == Kind::box || step.kind == Kind::diamond)
-        explainModal(node, world, depth, step.value);
+    if (modal != nullptr && step.kind != Kind::notAWorld)
+        explainModal(node, world, depth, step);
 }
 
-void Witness::explainList(const Term* node, uint32_t world, unsigned depth, int value) {
-    const bool conjunction = static_cast<const BooleanOperation*>(node)->op == O_AND;
-    std::vector<std::pair<uint32_t, const Term*>> failing; // (length, child)
-    for (const Term* child : node->children) {
-        const Known below = compute(child, world);
-        if (conjunction ? below.value == value : below.value != CHECK_TRUE)
-            failing.emplace_back(below.length, child);
+// A conjunction shows the operands that fail as it does, the leaves first, which end there. A
+// disjunction shows every operand, the leaves last: a leaf is decided at a glance, and a
+// disjunct that held until a value far below it changed fails deep down. Of each, the false
+// ones (which the answer decided) come first.
+void Witness::explainList(const Term* node, uint32_t world, unsigned depth, Step& step) {
+    const std::vector<const Term*> operands = operandsOf(node);
+    std::vector<const Term*> shown;
+    for (const Term* operand : operands) {
+        const int value = valueOf(operand, world, false);
+        step.nbFalse += value == CHECK_FALSE ? 1 : 0;
+        step.nbUnknown += value == CHECK_UNKNOWN ? 1 : 0;
+        if (step.kind == Kind::disjunction || value == step.value)
+            shown.push_back(operand);
     }
-    std::stable_sort(failing.begin(), failing.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < failing.size(); ++i) {
-        if (full()) {
-            addMore(node, world, depth + 1, failing.size() - i);
-            return;
+    step.nbItems = operands.size();
+    steps.push_back(step);
+    if (step.kind == Kind::conjunction)
+        std::stable_partition(shown.begin(), shown.end(), isLeaf);
+    else
+        std::stable_sort(shown.begin(), shown.end(), [&](const Term* a, const Term* b) {
+            return rankOf(a, world) < rankOf(b, world);
+        });
+    std::size_t nbListed = 0;
+    for (const Term* operand : shown)
+        if (nbListed == 0 || listsMore(nbListed, isLeaf(operand))) {
+            explainAt(operand, world, depth + 1, Step{});
+            ++nbListed;
         }
-        explainAt(failing[i].second, world, depth + 1, Step{});
-    }
+    if (nbListed < shown.size())
+        addMore(node, world, depth + 1, shown.size() - nbListed);
 }
 
-void Witness::explainModal(const Term* node, uint32_t world, unsigned depth, int value) {
+// A box shows the first successor where its operand fails as the box does, which gives the
+// box its value. A diamond shows its successors, none of which makes the operand true: those
+// where it is false first, then in order.
+void Witness::explainModal(const Term* node, uint32_t world, unsigned depth, const Step& step) {
     const Term* operand = node->children[0];
     const Successors successors = model.successorsOf(world);
-    std::vector<std::pair<uint32_t, uint32_t>> shown; // (length, index of the successor)
-    for (uint32_t i = 0; i < successors.count; ++i) {
-        const Known below = compute(operand, successors.first[i]);
-        if (static_cast<const ModalOperation*>(node)->op == O_DIAMOND || below.value == value)
-            shown.emplace_back(below.length, i);
+    Step arrival{};
+    arrival.throughEdge = true;
+    arrival.from = world;
+    if (step.kind == Kind::box) {
+        for (uint32_t i = 0; i < successors.count; ++i)
+            if (evaluate(operand, successors.first[i], true) != CHECK_TRUE) {
+                arrival.index = i;
+                explainAt(operand, successors.first[i], depth + 1, arrival);
+                return;
+            }
+        return;
     }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (static_cast<const ModalOperation*>(node)->op == O_BOX && !shown.empty())
-        shown.resize(1); // one successor where the operand fails is enough
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (full() || i == maxListed) {
-            addMore(node, world, depth + 1, shown.size() - i);
+    // the successors shown: the false ones among the first few, then the others in order
+    std::vector<uint32_t> order;
+    const uint32_t nbLooked = uint32_t(std::min<std::size_t>(successors.count, lookedAhead));
+    for (int falseFirst = 1; falseFirst >= 0; --falseFirst)
+        for (uint32_t i = 0; i < nbLooked; ++i)
+            if ((valueOf(operand, successors.first[i], true) == CHECK_FALSE) == (falseFirst == 1))
+                order.push_back(i);
+    for (std::size_t n = 0; n < successors.count; ++n) {
+        if (n > 0 && !listsMore(n, isLeaf(operand))) {
+            addMore(node, world, depth + 1, successors.count - n);
             return;
         }
-        Step arrival{};
-        arrival.throughEdge = true;
-        arrival.from = world;
-        arrival.index = shown[i].second;
-        explainAt(operand, successors.first[shown[i].second], depth + 1, arrival);
+        arrival.index = n < order.size() ? order[n] : uint32_t(n);
+        explainAt(operand, successors.first[arrival.index], depth + 1, arrival);
     }
+}
+
+int Witness::rankOf(const Term* node, uint32_t world) {
+    return (isLeaf(node) ? 2 : 0) + (valueOf(node, world, false) == CHECK_FALSE ? 0 : 1);
+}
+
+// A leaf ends its path in one line, a deciding one: it is listed whatever steps came before.
+bool Witness::listsMore(std::size_t nbShown, bool leaf) const {
+    return (leaf || steps.size() < budget.nbSteps) && nbShown < budget.nbListed;
 }
 
 void Witness::addMore(const Term* node, uint32_t world, unsigned depth, uint64_t nbLeft) {

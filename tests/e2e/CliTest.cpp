@@ -30,10 +30,10 @@ TEST(Cli, WithoutArgumentPrintsUsage) {
     expectOutcome(result, "", usage(), 255);
 }
 
-TEST(Cli, ArgumentsAfterTheFirstAreIgnored) {
+TEST(Cli, OperandsAfterTheFirstAreNamedAndIgnored) {
     TemporaryFile problem("p1", ".mod");
-    RunResult result = runProgram({problem.path(), "--help", "other.mod"}, text(p1Model));
-    expectOutcome(result, "OK 1\n", "", 0);
+    RunResult result = runProgram({problem.path(), "other.mod"}, text(p1Model));
+    expectOutcome(result, "OK 1\n", "modalcheck: extra operand 'other.mod' ignored\n", 0);
 }
 
 TEST(Cli, MissingProblemFileIsReportedWithoutReadingTheSolution) {

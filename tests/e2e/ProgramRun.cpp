@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "../JsonRecord.h"
+
 namespace {
 
 std::string makeTemporaryPath(const std::string& suffix) {
@@ -57,6 +59,17 @@ TemporaryFile::TemporaryFile(const std::string& content, const std::string& suff
 TemporaryFile::~TemporaryFile() { std::remove(path_.c_str()); }
 
 std::string programPath() { return MODALCHECK_BINARY; }
+
+void execProgram(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{programPath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(126);
+}
 
 std::string sourcePath(const std::string& relative) {
     return std::string(MODALCHECK_SOURCE_DIR) + "/" + relative;
@@ -216,5 +229,6 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         waitpid(feeder, nullptr, 0);
     result.out = readWholeFile(out.path());
     result.err = readWholeFile(err.path());
+    recordJsonLines(result.out);
     return result;
 }

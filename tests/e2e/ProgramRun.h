@@ -43,6 +43,9 @@ class TemporaryFile {
 RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input,
                      std::size_t addressSpaceBytes = 0);
 
+// In a child process: becomes the program with the given arguments (argument zero is added).
+[[noreturn]] void execProgram(const std::vector<std::string>& arguments);
+
 std::string programPath();
 // The command the program runs under in the end-to-end tests, from MODALCHECK_TEST_WRAPPER
 // (for example a memory checker); empty when it is not set.

@@ -9,9 +9,9 @@
 
 #include "explain/ErrorLocation.h"
 #include "formula/FormulaText.h"
-#include "formula/ProblemReading.h"
 #include "formula/SourceSpans.h"
 #include "TreeHelpers.h"
+#include "WitnessInputs.h"
 #include "modal.h"
 #include "modal.tab.h"
 
@@ -35,34 +35,17 @@ TEST_F(FormulaTextTest, WritesAsDisplayDoesAndCutsLongTexts) {
 class SourceSpansTest : public TreeFixture {
   protected:
     void parse(const std::string& text) {
-        char name[] = "/tmp/modalcheck-spans-XXXXXX";
-        const int fd = mkstemp(name);
-        path = name;
-        ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
-        close(fd);
-        spans.emplace(path);
-        reading.spans = &*spans;
-        ProblemReading::use(&reading);
-        yyrestart();
-        yyin = std::fopen(path.c_str(), "r");
-        ASSERT_EQ(yyparse(), 0);
-        std::fclose(yyin);
-        yyin = nullptr;
-        ProblemReading::use(nullptr);
-        spans->settle(Formula::instance->root);
-        Formula::instance->simplify();
+        problem.emplace(text);
+        ASSERT_EQ(problem->parsed, 0);
     }
     void TearDown() override {
-        ProblemReading::use(nullptr);
-        unlink(path.c_str());
+        problem.reset();
         TreeFixture::TearDown();
     }
     std::string written(const Term* node) {
-        return spans->textOf(node, 40).value_or("none");
+        return problem->spans()->textOf(node, 40).value_or("none");
     }
-    std::string path;
-    std::optional<SourceSpans> spans;
-    ProblemReading reading;
+    std::optional<witnessinputs::ParsedProblem> problem;
 };
 
 TEST_F(SourceSpansTest, TextsStandForTheirNormalisedNodes) {
@@ -98,6 +81,25 @@ TEST_F(SourceSpansTest, ABoxThatAbsorbedAnotherHasNoText) {
     EXPECT_EQ(written(root), "[r1] p1 & [r1] p2 & p3");
     EXPECT_EQ(written(root->children[0]), "none");
     EXPECT_EQ(written(root->children[1]), "p3");
+}
+
+// Lines and columns from 1, in bytes (a tab is one); a node the normalisation made stands where
+// its first operand does, and the copy made for an equivalence stands nowhere.
+TEST_F(SourceSpansTest, PositionsAreLinesAndColumnsOfTheText) {
+    parse("begin\n  p1 &\n\t[r1] p2 & [r1] p3 &\n  (p4 <-> p5)\nend\n");
+    const Term* root = Formula::instance->root;
+    auto at = [this](const Term* node) {
+        const std::optional<SourceSpans::Position> position = problem->spans()->positionOf(node);
+        return position ? std::to_string(position->line) + ":" + std::to_string(position->column)
+                        : std::string("none");
+    };
+    ASSERT_EQ(render(root), "(p1 & [r1](p2 & p3) & (p5 | ~p4) & (p4 | ~p5))");
+    EXPECT_EQ(at(root), "1:1");
+    EXPECT_EQ(at(root->children[0]), "2:3");
+    EXPECT_EQ(at(root->children[1]), "3:2");              // the box that absorbed the other
+    EXPECT_EQ(at(root->children[1]->children[0]), "3:7"); // made by the merge: where p2 is
+    EXPECT_EQ(at(root->children[2]->children[0]), "4:11");
+    EXPECT_EQ(at(root->children[2]->children[1]), "none");
 }
 
 TEST_F(SourceSpansTest, LongTextsAreCut) {

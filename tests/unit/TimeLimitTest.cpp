@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../JsonRecord.h"
+
 #include "SolutionDescriptor.h"
 #include "cli/TimeLimit.h"
 #include "cli/Verifier.h"
@@ -205,7 +207,8 @@ TEST(TimeLimitRun, TheVerdictWrittenStands) {
         {"after the witness", {"--explain"}, unsettled, Moment::outputWritten,
          {unknownText +
               "c witness on the normalised formula (the tree that is evaluated), from w_0:\n"
-              "c w_0: p1 is unknown: the valuation of w_0 (answer line 3) has no value for p1\n",
+              "c w_0: p1 at 1:1 is unknown: the valuation of w_0 (answer line 3) has no value for "
+              "p1\n",
           20}},
     };
     for (const Case& row : cases) {
@@ -238,6 +241,7 @@ TEST(TimeLimitRun, TheJsonObjectIsOneWhereverTheAlarmComes) {
         std::vector<std::string> options = row.options;
         options.push_back("--format=json");
         const Ended ended = runWithAlarm(options, row.answer, row.moment);
+        recordJsonLines(ended.out);
         ASSERT_EQ(ended.out.find('\n'), ended.out.size() - 1) << row.name << ": " << ended.out;
         const json object = json::parse(ended.out);
         EXPECT_EQ(object.at("class"), row.verdictClass) << row.name;

@@ -13,12 +13,15 @@
 #include "ModalOperation.h"
 #include "PropositionalVariable.h"
 #include "Term.h"
+#include "evaluate/Evaluation.h"
+#include "evaluate/ResultStore.h"
 #include "explain/Witness.h"
 
 // A witness is checked, not trusted: every step is evaluated again on its own with the
 // evaluation itself (checkBranch), and must say what the model says, follow from the step above
-// it (a child of that node, at that world or at the successor the step names) and list what its
-// kind promises. The result is empty when every step holds, else what the first wrong one says.
+// it (an operand of that node, its chain of the same operator flattened, at that world or at the
+// successor the step names) and list what its kind promises. The result is empty when every
+// step holds, else what the first wrong one says.
 namespace witnesscheck {
 
 inline std::string describe(std::size_t index, const Witness::Step& step, const std::string& what) {
@@ -26,8 +29,12 @@ inline std::string describe(std::size_t index, const Witness::Step& step, const 
            std::to_string(step.depth) + "): " + what;
 }
 
+// As a run evaluates, reusing results at worlds reached twice (afresh, the models of the
+// benchmark families would take exponential time).
 inline int evaluated(const Term* node, const Kripke& model, uint32_t world) {
-    return node->checkBranch(model, world);
+    ResultStore results(model);
+    Evaluation evaluation(model, &results);
+    return node->checkBranch(evaluation, world);
 }
 
 inline std::string checkKind(std::size_t i, const std::vector<Witness::Step>& steps,
@@ -61,19 +68,22 @@ inline std::string checkKind(std::size_t i, const std::vector<Witness::Step>& st
     case Witness::Kind::conjunction:
     case Witness::Kind::disjunction: {
         uint64_t nbFalse = 0, nbUnknown = 0;
-        for (const Term* child : step.node->children) {
-            const int value = evaluated(child, model, step.world);
+        const std::vector<const Term*> operands = Witness::operandsOf(step.node);
+        for (const Term* operand : operands) {
+            const int value = evaluated(operand, model, step.world);
             nbFalse += value == CHECK_FALSE;
             nbUnknown += value == CHECK_UNKNOWN;
         }
         if (nbFalse != step.nbFalse || nbUnknown != step.nbUnknown ||
-            step.nbItems != step.node->children.size())
+            step.nbItems != operands.size())
             return describe(i, step, "the counts of failing children are wrong");
         const bool conjunction = step.kind == Witness::Kind::conjunction;
         const uint64_t expected = !conjunction ? step.nbItems
                                   : step.value == CHECK_FALSE ? nbFalse
                                                               : nbUnknown;
-        return nbListed == expected ? "" : describe(i, step, "not every failing child is listed");
+        if (nbListed != expected)
+            return describe(i, step, "not every failing child is listed");
+        return expected > 0 && below.empty() ? describe(i, step, "it stops above the leaves") : "";
     }
     case Witness::Kind::box:
     case Witness::Kind::diamond: {
@@ -83,7 +93,20 @@ inline std::string checkKind(std::size_t i, const std::vector<Witness::Step>& st
         const uint64_t expected = step.kind == Witness::Kind::diamond ? nbSuccessors
                                   : nbSuccessors == 0                 ? 0
                                                                       : 1;
-        return nbListed == expected ? "" : describe(i, step, "the successors listed are wrong");
+        if (nbListed != expected)
+            return describe(i, step, "the successors listed are wrong");
+        if (expected > 0 && below.empty())
+            return describe(i, step, "it stops above the leaves");
+        if (step.kind == Witness::Kind::box) { // the first successor where the operand fails
+            const Successors successors = model.successorsOf(step.world);
+            uint32_t first = 0;
+            while (first < successors.count &&
+                   evaluated(step.node->children[0], model, successors.first[first]) == CHECK_TRUE)
+                ++first;
+            if (below[0]->index != first)
+                return describe(i, step, "not the first successor where the operand fails");
+        }
+        return "";
     }
     case Witness::Kind::shownAbove:
         for (std::size_t j = 0; j < i; ++j)
@@ -107,14 +130,15 @@ inline std::string checkLink(std::size_t i, const std::vector<Witness::Step>& st
     if (p == 0)
         return describe(i, step, "no step above it");
     const Witness::Step& parent = steps[p - 1];
-    const auto& siblings = parent.node->children;
+    const bool modal = dynamic_cast<const ModalOperation*>(parent.node) != nullptr;
+    const std::vector<const Term*> siblings =
+        modal ? std::vector<const Term*>{parent.node->children[0]} : Witness::operandsOf(parent.node);
     if (std::find(siblings.begin(), siblings.end(), step.node) == siblings.end())
-        return describe(i, step, "not a child of the step above");
+        return describe(i, step, "not an operand of the step above");
     const bool sameValue =
         parent.kind == Witness::Kind::conjunction || parent.kind == Witness::Kind::box;
     if (sameValue ? step.value != parent.value : step.value == CHECK_TRUE)
         return describe(i, step, "it does not make the step above fail");
-    const bool modal = dynamic_cast<const ModalOperation*>(parent.node) != nullptr;
     if (!modal)
         return step.world == parent.world && !step.throughEdge
                    ? ""
