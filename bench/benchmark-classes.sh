@@ -22,6 +22,8 @@ class_of() {
     20) echo unknown ;;
     21) echo unsatisfiability-undecided ;;
     30) echo not-checkable ;;
+    31) echo unsatisfiability-unchecked ;;
+    32) echo no-answer ;;
     40) echo defective-problem ;;
     50) echo resource-error ;;
     2) echo usage ;;
@@ -52,8 +54,8 @@ done
 echo
 printf '%-28s %12s %12s\n' class 'with answer' 'empty answer'
 for class in verified unsatisfiability-confirmed incorrect unsatisfiability-refuted \
-    malformed-solution unknown unsatisfiability-undecided not-checkable defective-problem \
-    resource-error usage; do
+    malformed-solution unknown unsatisfiability-undecided not-checkable \
+    unsatisfiability-unchecked no-answer defective-problem resource-error usage; do
     printf '%-28s %12d %12d\n' "$class" "${with_answer[$class]:-0}" "${without_answer[$class]:-0}"
 done
 for class in "${!with_answer[@]}" "${!without_answer[@]}"; do

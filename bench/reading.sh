@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Reading speed on every answer shape, against `wc -l` on the same file: from the file, and
-# through a pipe filled as `cat answer | ...` would. Each row is the median over RUNS pairs of
-# runs, modalcheck and `wc -l` alternately, so that both see the same machine. The portable
-# columns come from a build without the vector instructions (MODALCHECK_ACCELERATORS=OFF). A
-# long answer is read on several threads; the last columns pin the default build to one
-# processor (with taskset), as on a machine that has only one.
+# Reading speed on every answer shape: modalcheck against `wc -l` on the same answer, from the
+# file and through a pipe filled as `cat answer | ...` would; on all processors and pinned to
+# one (with taskset, as a competition runner gives a run); the plain reader (MODALCHECK_READER=
+# plain) against the fast one on one processor; the portable build (MODALCHECK_ACCELERATORS=OFF)
+# from the file; and --strict and --explain against the run without them. Each figure is the
+# median over RUNS pairs of runs, the two commands alternately, so that both see the same
+# machine: a time is modalcheck's, a ratio is the median of the pairs' ratios.
 #   bench/reading.sh [WORK_DIRECTORY] [RUNS] [SHAPE ...]
+# With BEFORE=BINARY in the environment, the last columns compare an earlier build with this
+# one, side by side: its time over this one's from the file, through the pipe and on one
+# processor, and its peak memory over this one's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=${1:-${TMPDIR:-/tmp}/modalcheck-bench}
@@ -13,6 +17,7 @@ runs=${2:-5}
 shift $(( $# > 2 ? 2 : $# ))
 shapes=("$@")
 [ ${#shapes[@]} -gt 0 ] || shapes=(short sparse shuffled mixed edges worlds literals)
+before=${BEFORE:-}
 mkdir -p "$work"
 
 for build in build-bench:ON build-bench-portable:OFF; do
@@ -21,6 +26,8 @@ for build in build-bench:ON build-bench-portable:OFF; do
     cmake --build "${build%:*}" -j4 --target modalcheck bench_generate bench_measure >/dev/null
 done
 measure=build-bench/bench/bench_measure
+fast=build-bench/modalcheck
+portable=build-bench-portable/modalcheck
 for shape in "${shapes[@]}"; do
     [ -s "$work/$shape.sol" ] || build-bench/bench/bench_generate "$shape" "$work"
 done
@@ -30,14 +37,15 @@ flags=$(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2-)
 has() { [[ " $flags " == *" $1 "* ]] && echo "$1" || echo "no $1"; }
 echo "processor: $model, $(nproc) threads"
 echo "features: $(has sse2), $(has avx2), $(has avx512f), $(has avx512_vbmi2)"
-echo "vector instructions used: SSE2 to find the spaces of valuation lines, 16 bytes at a time"
-echo "(default build); none in the portable build, which finds them in 8-byte words; both find"
-echo "line feeds with the C library's memchr"
-nbCpus=$(nproc)
-echo "threads reading a long answer: $(( nbCpus >= 2 ? (nbCpus - 1 < 7 ? nbCpus - 1 : 7) : 0 ))" \
-    "besides the main one ($nbCpus processors)"
+echo "vector instructions of the fast reader: SSE2, to find the spaces of valuation lines 16"
+echo "bytes at a time (none in the portable build, which compares 8-byte words); both find line"
+echo "feeds with the C library's memchr"
 one=()
-if command -v taskset >/dev/null; then one=(taskset -c 0); else echo "no taskset: the last columns are left out"; fi
+if command -v taskset >/dev/null; then
+    one=(taskset -c "$(( $(nproc) - 1 ))")
+else
+    echo "no taskset: the one-processor columns are left out"
+fi
 echo
 
 # The processor time the host of a virtual machine gave to others, in /proc/stat since boot:
@@ -50,42 +58,90 @@ stolenShare() { # stolen-before stolen-after: the share of processor time taken,
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Sets seconds (median of modalcheck's times) and ratio (median of the paired ratios).
-compare() { # binary shape [--pipe] (binary: a command of one or more words)
-    local binary=($1) shape=$2 mode=${3:-} times=() ratios=() ours theirs
+# One run of a command (a string of words; VAR=VALUE words first set the environment) on the
+# shape's answer: measure's line. modalcheck is given the problem file; `wc -l` reads the answer
+# alone.
+runOn() { # command shape [--pipe]
+    local words=($1) envs=() program=() problem=("$work/$2.mod") word
+    for word in "${words[@]}"; do
+        if [ ${#program[@]} -eq 0 ] && [[ $word == *=* ]]; then envs+=("$word"); else program+=("$word"); fi
+    done
+    [[ "${program[*]}" == *"wc -l" ]] && problem=()
+    env "${envs[@]}" "$measure" ${3:-} "$work/$2.sol" "${program[@]}" "${problem[@]}"
+}
+
+# Runs command A and command B alternately, RUNS times each; sets seconds (the median of A's
+# times), ratio (the median of the ratios A/B of the pairs) and peak (A's median peak, in kB).
+compare() { # A B shape [--pipe]
+    local times=() ratios=() peaks=() ours theirs peakOurs
     for _ in $(seq "$runs"); do
-        ours=$("$measure" $mode "$work/$shape.sol" "${binary[@]}" "$work/$shape.mod" | cut -d' ' -f1)
-        theirs=$("$measure" $mode "$work/$shape.sol" wc -l | cut -d' ' -f1)
+        read -r ours peakOurs _ <<< "$(runOn "$1" "$3" "${4:-}")"
+        read -r theirs _ <<< "$(runOn "$2" "$3" "${4:-}")"
         times+=("$ours")
+        peaks+=("$peakOurs")
         ratios+=("$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')")
     done
     seconds=$(printf '%s\n' "${times[@]}" | median)
     ratio=$(printf '%s\n' "${ratios[@]}" | median)
+    peak=$(printf '%s\n' "${peaks[@]}" | median)
 }
 
-printf '%-10s %9s %9s | %-32s | %-32s | %-32s | %s\n' "" "" "" "default build" "portable build" \
-    "default build, one processor" "host"
-printf '%-10s %9s %9s | %7s %7s %7s %7s | %7s %7s %7s %7s | %7s %7s %7s %7s | %s\n' shape size peak \
-    file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l" file "wc -l" pipe "wc -l" stolen
+# A command pinned to the processor of the one-processor columns.
+pin() { echo "${one[*]} $*"; }
+wcl="wc -l"
+
+header1='%-9s %6s %6s | %-31s | %-38s | %-12s | %-13s | %-11s'
+header2='%-9s %6s %6s | %6s %7s %6s %8s | %6s %5s %7s %6s %8s | %6s %5s | %6s %6s | %5s %5s'
+printf "$header1" "" "answer" "peak" "all processors" "one processor" "plain, one" "portable" \
+    "vs default"
+[ -n "$before" ] && printf ' | %s' "before / now"
+printf '\n'
+printf "$header2" shape MB MB file "wc -l" pipe "cat|wc" file GB/s "wc -l" pipe "cat|wc" file \
+    "fast" file "wc -l" strict explain
+[ -n "$before" ] && printf ' | %5s %5s %5s %5s' file pipe one peak
+printf '\n'
 for shape in "${shapes[@]}"; do
     size=$(stat -c %s "$work/$shape.sol")
-    peak=$("$measure" "$work/$shape.sol" build-bench/modalcheck "$work/$shape.mod" | cut -d' ' -f2)
-    row=()
-    before=$(stolen)
-    for binary in build-bench/modalcheck build-bench-portable/modalcheck \
-        "${one[*]:-} build-bench/modalcheck"; do
-        for mode in "" --pipe; do
-            if [[ $binary == " "* ]]; then
-                row+=("-" "-") # no taskset
-                continue
-            fi
-            compare "$binary" "$shape" $mode
-            row+=("$seconds" "${ratio}x")
-        done
-    done
-    printf '%-10s %8.1fM %8.1fM | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s | %6ss %7s %6ss %7s | %6s\n' \
-        "$shape" \
+    start=$(stolen)
+    compare "$fast" "$wcl" "$shape"
+    line=$(printf '%-9s %6.1f %6.1f | %6ss %6sx' "$shape" \
         "$(awk -v b="$size" 'BEGIN { print b / 1e6 }')" \
-        "$(awk -v k="$peak" 'BEGIN { print k * 1024 / 1e6 }')" "${row[@]}" \
-        "$(stolenShare "$before" "$(stolen)")"
+        "$(awk -v k="$peak" 'BEGIN { print k * 1024 / 1e6 }')" "$seconds" "$ratio")
+    compare "$fast" "$wcl" "$shape" --pipe
+    line+=$(printf ' %6ss %7sx |' "$seconds" "$ratio")
+    if [ ${#one[@]} -gt 0 ]; then
+        compare "$(pin "$fast")" "$(pin "$wcl")" "$shape"
+        line+=$(printf ' %6ss %5.2f %6sx' "$seconds" \
+            "$(awk -v b="$size" -v s="$seconds" 'BEGIN { print b / 1e9 / s }')" "$ratio")
+        oneSeconds=$seconds
+        compare "$(pin "$fast")" "$(pin "$wcl")" "$shape" --pipe
+        line+=$(printf ' %6ss %7sx |' "$seconds" "$ratio")
+        compare "MODALCHECK_READER=plain $(pin "$fast")" "$(pin "$fast")" "$shape"
+        line+=$(printf ' %6ss %5sx |' "$seconds" "$ratio")
+    else
+        line+=$(printf ' %6s %5s %7s %6s %8s | %6s %6s |' - - - - - - -)
+    fi
+    compare "$portable" "$wcl" "$shape"
+    line+=$(printf ' %6ss %5sx |' "$seconds" "$ratio")
+    compare "$fast --strict" "$fast" "$shape"
+    line+=$(printf ' %5sx' "$ratio")
+    compare "$fast --explain" "$fast" "$shape"
+    line+=$(printf ' %5sx' "$ratio")
+    if [ -n "$before" ]; then
+        compare "$before" "$fast" "$shape"
+        beforePeak=$peak
+        fileRatio=$ratio
+        compare "$fast" "$fast" "$shape" # this one's peak, on its own
+        nowPeak=$peak
+        compare "$before" "$fast" "$shape" --pipe
+        pipeRatio=$ratio
+        oneRatio=-
+        if [ ${#one[@]} -gt 0 ]; then
+            compare "$(pin "$before")" "$(pin "$fast")" "$shape"
+            oneRatio=$ratio
+        fi
+        line+=$(printf ' | %4sx %4sx %4sx %4.2fx' "$fileRatio" "$pipeRatio" "$oneRatio" \
+            "$(awk -v a="$beforePeak" -v b="$nowPeak" 'BEGIN { print a / b }')")
+    fi
+    echo "$line  (host took $(stolenShare "$start" "$(stolen)"))"
 done

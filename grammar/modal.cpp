@@ -36,6 +36,7 @@
 #include "formula/ProblemReading.h"
 #include "ScannerInput.h"
 #include "modal.tab.h"
+#include "support/ErrorOutput.h"
 
 FILE* yyin = nullptr;
 char yytext[YYLMAX];
@@ -182,8 +183,7 @@ int halt(int status) {
 }
 
 int fail(const char* message) {
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
+    ErrorOutput::print("%s\n", message);
     return halt(2);
 }
 

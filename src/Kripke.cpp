@@ -1,9 +1,12 @@
 #include "Kripke.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include "answer/InputDescriptor.h"
 #include "answer/SolutionReader.h"
+#include "support/ErrorOutput.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ const char* lineOf(Kripke::Outcome outcome, bool reportsUnsatisfiable) {
         return "ERROR: solution not in Kripke-CNF.\n";
     case Kripke::Outcome::accepted:
     case Kripke::Outcome::unavailable:
+    case Kripke::Outcome::unreadable:
     case Kripke::Outcome::refused:
         break;
     }
@@ -32,18 +36,29 @@ Kripke::Kripke() = default;
 Kripke::~Kripke() = default;
 
 std::optional<int> Kripke::parseSolutionFile(int fd) {
-    SolutionReader::Parallel parallel = SolutionReader::Parallel::ofMachine();
-    if (nbReadingThreads != 0) {
-        parallel.nbWorkers = nbReadingThreads - 1;
-        parallel.fitToMachine = false;
+    if (fd < 0) {
+        outcome = Outcome::unavailable;
+        ErrorOutput::put("Problem with the solution file !\n");
+        return unavailableStatus;
     }
-    const std::optional<int> ending =
-        SolutionReader(*this, SolutionReader::defaultBlockBytes, parallel).read(fd);
-    if (outcome == Outcome::unavailable)
-        std::fputs("Problem with the solution file !\n", stderr);
-    const char* line = ending ? lineOf(outcome, reportsUnsatisfiable) : nullptr;
+    SolutionReader::Settings settings;
+    settings.kernel = readerKernel;
+    if (nbReadingThreads != 0) {
+        settings.parallel.nbWorkers = nbReadingThreads - 1;
+        settings.parallel.fitToMachine = false;
+    }
+    InputDescriptor input(fd);
+    outcome = SolutionReader::make(*this, settings)->read(input);
+    if (outcome == Outcome::accepted)
+        return std::nullopt;
+    if (outcome == Outcome::unreadable) {
+        std::fflush(stdout); // what the run printed before stays before the message
+        ErrorOutput::print("modalcheck: cannot read the solution: %s\n", std::strerror(readError));
+        return unreadableStatus;
+    }
+    const char* line = lineOf(outcome, reportsUnsatisfiable);
     reportedLine = line != nullptr ? line : "";
-    return ending;
+    return 0;
 }
 
 bool Kripke::isShared(uint32_t world) const {

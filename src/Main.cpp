@@ -4,7 +4,6 @@
 
 #include <csignal>
 
-#include "support/LargeStack.h"
 #include "cli/TimeLimit.h"
 #include "cli/Verifier.h"
 
@@ -33,5 +32,6 @@ int main(int argc, char** argv) {
     std::signal(SIGALRM, catch_alarm);
     Verifier::Options options;
     options.solutionFd = solutionDescriptor();
-    return LargeStack::run([&] { return Verifier::run(argc, argv, options); });
+    options.ownProcess = true;
+    return Verifier::run(argc, argv, options);
 }

@@ -28,6 +28,18 @@ class ByteMask {
 #endif
     }
 
+    // Where either of two bytes stands, in one pass over the block, as ofFirst does for each.
+    static void ofFirstTwo(const char* block, char first, char second, std::size_t nbBytes,
+                           uint64_t& firstMask, uint64_t& secondMask) {
+#if MODALCHECK_SSE2
+        (void)nbBytes;
+        ofSse2Two(block, first, second, firstMask, secondMask);
+#else
+        firstMask = ofFirstWords(block, first, nbBytes);
+        secondMask = ofFirstWords(block, second, nbBytes);
+#endif
+    }
+
     // Half a block or a whole one, each in straight code: the last block of a line is often
     // less than half full.
     static uint64_t ofFirstWords(const char* block, char byte, std::size_t nbBytes) {
@@ -72,6 +84,22 @@ class ByteMask {
             return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, repeated))));
         };
         return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+    }
+
+    static void ofSse2Two(const char* block, char first, char second, uint64_t& firstMask,
+                          uint64_t& secondMask) {
+        const __m128i firsts = _mm_set1_epi8(first);
+        const __m128i seconds = _mm_set1_epi8(second);
+        firstMask = 0;
+        secondMask = 0;
+        for (unsigned index = 0; index < 4; ++index) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * index));
+            firstMask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, firsts))))
+                         << (16 * index);
+            secondMask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, seconds))))
+                          << (16 * index);
+        }
     }
 #endif
 };

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "answer/AnswerLine.h"
+
 class Valuations;
 
 // A valuation line too long for one thread, read in pieces on several: the pieces are cut at
@@ -15,11 +17,11 @@ class LongValuationLine {
     static constexpr std::size_t minimalBytes = std::size_t(1) << 20;
 
     // Stores the literals of the line from text (just after its 'v') to end (its line feed) as
-    // the next world, reading on nbThreads threads besides this one. Tells whether the line
-    // may hold a status text, which the caller then looks for: not when every token is a
-    // number of the usual shape.
+    // the next world, reading on nbThreads threads besides this one, and fills literals if
+    // given (but for the count of variables). Tells whether the line may hold a status text,
+    // which the caller then looks for: not when every token is a number of the usual shape.
     static bool read(const char* text, const char* end, Valuations& valuations,
-                     unsigned nbThreads);
+                     unsigned nbThreads, AnswerLine::Literals* literals = nullptr);
 };
 
 #endif

@@ -2,15 +2,18 @@
 #define MODALCHECK_COMMANDLINE_H
 
 #include <string>
+#include <vector>
 
+#include "batch/Shard.h"
 #include "logic/Logic.h"
 
-// What the command line asks for. Options come before the problem file; the first argument
-// that is not an option (or the one after "--") is the problem file, and any later argument is
-// ignored, as scripts may pass the answer file there.
+// What the command line asks for. Options may come before and after the problem file, as
+// getopt_long permutes them, and "--" ends them; the first argument that is not an option is
+// the problem file, and any later one is an extra operand, named on standard error and ignored.
 struct RunOptions {
     std::string problemPath;
     bool hasProblem = false;
+    std::vector<std::string> extraOperands;
     std::string solutionPath; // "-" or empty: standard input
     unsigned timeLimitSeconds = 900; // 0: none
     bool exitStatusTellsVerdict = false; // --status
@@ -27,6 +30,12 @@ struct RunOptions {
     Logic logic = Logic::K;              // --logic=LOGIC
     bool frameClosure = false;           // --frame-closure
     unsigned threads = 0; // --threads=N; 0: one for each idle processor the run may use, up to 8
+    bool batch = false;                  // --batch=FILE
+    std::string manifestPath;            // "-": standard input
+    unsigned jobs = 0;                   // --jobs=N; 0: one for each processor the batch may use
+    Shard shard;                         // --shard=I/N
+    unsigned memoryLimitMiB = 0;         // --memory-limit=MIB; 0: none
+    unsigned runLimitSeconds = 0;        // --run-limit=SECONDS; 0: none
 };
 
 class CommandLine {

@@ -24,7 +24,7 @@ struct OptionRow {
 // each option and --help are made from the rows; the lists of the manual and of the README are
 // held to them by a test.
 struct OptionTable {
-    static constexpr std::size_t nbRows = 16;
+    static constexpr std::size_t nbRows = 21;
     static const OptionRow rows[nbRows];
 };
 

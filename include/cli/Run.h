@@ -42,8 +42,12 @@ class Run {
     const RunOptions options;
     const Verifier::Options environment;
     const std::chrono::steady_clock::time_point start;
-    const std::string limitLine; // the verdict line should the time limit be reached
-    double armedAfter = 0;       // seconds from the start to the last arming of the time limit
+    const std::string limitLine;    // the verdict line should the time limit be reached
+    const std::string runLimitLine; // the same for the limit on the whole run
+    double armedAfter = 0;          // seconds from the start to the last arming of the time limit
+    // Which limit the alarm stands for, and when it comes, in seconds from the start.
+    bool runLimitFirst = false;
+    double limitAt = 0;
     Phase phase = Phase::formula;
     bool problemDefective = false; // the scanner or the parser reported an error
     ProblemReading reading;
@@ -58,6 +62,7 @@ class Run {
     std::size_t nbPrinted = 0; // bytes of the verdict's text output written so far
     int outputError = 0;       // errno of the first failed flush of standard output
     std::optional<VerdictClass> limitPreparedFor; // the class the time limit's text stands for
+    bool limitPreparedForRun = false;             // and whether the text names the run limit
 
     bool readFormula();      // false when the run ends there
     bool normaliseFormula(); // false when the run ends there
@@ -76,12 +81,13 @@ class Run {
 
     // The time limit: what it prints should it be reached from now on, and its arming.
     Verdict limitReached(VerdictClass verdictClass) const;
-    Verdict limitReached(VerdictClass verdictClass, std::string line, unsigned seconds) const;
+    Verdict limitReached(VerdictClass verdictClass, std::string line, double at) const;
     Verdict witnessCutShort() const;
     void prepareTimeLimit(const Verdict& reached);
     void prepareLimitReached(VerdictClass verdictClass);
     void armTimeLimit(VerdictClass whenReached);
     void armBudget(unsigned seconds); // an alarm of its own, shorter than the time limit
+    void chooseLimit(bool evaluationLimited); // the one that comes first from now
 
     void reach(Verifier::Moment moment) const;
     void publish(); // holds the limit; as text, writes what is not yet written of the verdict

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The limit on the evaluation's real time. What the run prints when the limit is reached is
+// The limit on real time: on the evaluation, and on the whole run. What the run prints when the limit is reached is
 // prepared before the alarm is armed, so that the handler only writes it and ends the process.
 // While the run writes its own verdict the limit is held: an alarm then prints nothing, so that
 // no second verdict follows the first; one that came while held takes effect at the next
@@ -15,7 +15,7 @@ class TimeLimit {
     // The text to print, the status to end with, and the status when it cannot be written; the
     // limit is no longer held.
     static void prepare(std::string text, int status, int statusWhenUnwritten);
-    static void arm(unsigned seconds); // 0: no limit
+    static void arm(double seconds); // from now, to the microsecond; 0: no limit
     // The run writes its own output from now on. Should the alarm have come already, its text
     // is being written and the process ends: this never returns then.
     static void hold();

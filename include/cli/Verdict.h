@@ -8,12 +8,13 @@
 
 #include "cli/VerdictClass.h"
 #include "explain/WitnessDescription.h"
+#include "support/ResourceUse.h"
 
 class Term;
 
 // What a run came to, as a value: its class and exit status, the verdict's text and what the
-// options add to it, the failure record, the answer's counts and the time taken. The run fills
-// it; TextRenderer and JsonRenderer turn it into output.
+// options add to it, the failure record, the answer's counts, the time taken, the files and
+// what the run used. The run fills it; TextRenderer and JsonRenderer turn it into output.
 struct Verdict {
     // The failure record as the evaluation left it, for a result other than true.
     struct Failure {
@@ -60,6 +61,12 @@ struct Verdict {
     std::optional<Frame> frame;     // the first violation of them by the model, if any
     Counts counts;
     double seconds = 0; // real time since the run started
+    // The files as named ("-": standard input); none for a manifest line that names no pair.
+    std::optional<std::string> problem;
+    std::optional<std::string> answer;
+    std::string error; // what the run wrote on standard error
+    ResourceUse resources;
+    std::optional<uint64_t> manifestLine; // in a batch, the line of the manifest naming the pair
 };
 
 #endif

@@ -12,13 +12,19 @@ enum class VerdictClass {
     malformedSolution,     // the answer is not well formed (strict reading)
     unknown,               // the model does not settle it, or the time limit was reached
     unsatUndecided,        // an unsatisfiability claim neither confirmed nor refuted in time
-    notCheckable,          // an unchecked unsatisfiability claim, no model, not marked satisfiable
+    notCheckable,          // no model can settle it: the header declares none, or only p0 is read
+    unsatUnchecked,        // an unsatisfiability claim, not checked (no --check-unsat)
+    noAnswer,              // no line says "s SATISFIABLE": empty, no status, "s UNKNOWN"
     defectiveProblem,      // the problem file cannot be read, scanned or parsed whole
-    resourceError,         // out of memory, or the output could not be written
-    usage,                 // the command line is wrong, or the answer cannot be read at all
+    manifestError,         // a line of a batch's manifest that names no pair
+    resourceError,         // out of memory, the output could not be written or the answer read
+    crashed,               // a batch's pair whose process was ended by a signal
+    usage,                 // the command line is wrong, or there is no answer to read
 };
 
-int statusOf(VerdictClass verdict);       // the exit status under --status
+constexpr int nbVerdictClasses = int(VerdictClass::usage) + 1; // usage stays the last
+
+int statusOf(VerdictClass verdict);       // the exit status under --status, at most 125
 const char* nameOf(VerdictClass verdict); // the name JSON output gives it
 
 #endif

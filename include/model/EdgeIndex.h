@@ -95,11 +95,11 @@ class EdgeIndex {
                               std::size_t count, std::size_t expectedEdges);
     void keepSources();
     struct TargetMarks;
-    bool groupCompact(uint32_t largestSource, const uint32_t* sourceOf, const uint32_t* targetOf,
+    void groupCompact(uint32_t largestSource, const uint32_t* sourceOf, const uint32_t* targetOf,
                       std::size_t nbEdges, WorkerThreads& threads);
     void scatterInSlices(const uint32_t* sourceOf, const uint32_t* targetOf, std::size_t nbEdges,
                          std::size_t nbWorlds, unsigned nbSlices, uint32_t* grouped,
-                         TargetMarks* marks, WorkerThreads& threads);
+                         WorkerThreads& threads);
     void groupSparse();
     static uint64_t nbSharedBitsFor(uint32_t largestTarget, std::size_t nbEdges);
     void findShared(WorkerThreads& threads);

@@ -57,6 +57,7 @@ class Valuations {
     // +1 true, -1 false, 0 no value (also for a world without a stored line, or variable <= 0).
     int valueOf(std::size_t world, int32_t variable) const;
 
+    std::size_t nbValuesOf(std::size_t world) const; // the variables it gives a value
     bool isDense(std::size_t world) const; // how a stored world keeps its values, for tests
     std::size_t nbArenaBytes() const { return arena.size(); } // what all runs take together
 
@@ -109,6 +110,8 @@ class Valuations {
     void narrowRecords(std::size_t from);
     template <typename Record>
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
+    template <typename Record>
+    static std::size_t nbSparseValues(const int8_t* run, std::size_t nbRecords);
 };
 
 #endif

@@ -20,6 +20,16 @@ class AddressSpace {
         return allowed < wanted ? allowed : wanted;
     }
 
+    // Lowers the limit on the process's address space to that many bytes (a lower one stays).
+    static void limitTo(std::size_t bytes) {
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_AS, &limit) != 0)
+            return;
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > bytes)
+            limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+
   private:
     // The bytes of address space the process may use, if a limit is set.
     static std::optional<std::size_t> limit() {

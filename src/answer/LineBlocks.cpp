@@ -1,16 +1,20 @@
 #include "answer/LineBlocks.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <future>
 #include <optional>
 #include <vector>
 
+#include "answer/InputDescriptor.h"
 #include "answer/SolutionInput.h"
 #include "support/WorkerThreads.h"
 
-LineBlocks::LineBlocks(int fd, std::string_view first, std::size_t blockBytes)
-    : fd(fd), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
+LineBlocks::LineBlocks(InputDescriptor& input, std::string_view first, std::size_t blockBytes)
+    : input(input), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
     append(unfinished, first.data(), first.size());
 }
 
@@ -37,7 +41,7 @@ std::size_t LineBlocks::next(GrowingArray<char>& bytes, bool& lineFeedAdded) {
             return close(bytes, size);
         }
         if (ended) {
-            if (bytes.empty())
+            if (bytes.empty() || failed)
                 return 0;
             bytes.push('\n');
             lineFeedAdded = true;
@@ -47,6 +51,16 @@ std::size_t LineBlocks::next(GrowingArray<char>& bytes, bool& lineFeedAdded) {
         scanned = bytes.size();
         wanted = 2 * bytes.size();
     }
+}
+
+std::optional<LineBlocks::Range> LineBlocks::unreadPartOf(int fd, std::string_view first) {
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    if (offset < off_t(first.size()) || offset > status.st_size)
+        return std::nullopt;
+    return Range{uint64_t(offset) - first.size(), uint64_t(status.st_size), true};
 }
 
 void LineBlocks::append(GrowingArray<char>& to, const char* from, std::size_t nbBytes) {
@@ -64,18 +78,19 @@ std::size_t LineBlocks::close(GrowingArray<char>& bytes, std::size_t size) {
 
 // Reads up to nbBytes at `at`; 0 once the input has ended.
 std::size_t LineBlocks::readInto(char* at, std::size_t nbBytes) {
-    const std::size_t nbRead = ended ? 0 : SolutionInput::readSome(fd, at, nbBytes);
-    ended = nbRead == 0;
-    return nbRead;
+    const long nbRead = ended ? 0 : input.read(at, nbBytes);
+    ended = nbRead <= 0;
+    failed = failed || nbRead < 0;
+    return nbRead > 0 ? std::size_t(nbRead) : 0;
 }
 
 // Appends the next nbBytes of the file to bytes, whose first lies at base in the file, as one
 // read after another would, in pieces read and searched for a line feed, one here and one on
 // each of the threads. Gives the first line feed appended, if any; atEnd tells whether the file
-// ended first.
-const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
+// ended first, failed whether a read failed then.
+const void* LineBlocks::readOnApart(InputDescriptor& input, uint64_t base, std::size_t nbBytes,
                                     WorkerThreads& threads, GrowingArray<char>& bytes,
-                                    bool& atEnd) {
+                                    bool& atEnd, bool& failed) {
     const std::size_t nbPieces = threads.size() + 1;
     const std::size_t pieceBytes = (nbBytes / nbPieces + 4095) / 4096 * 4096;
     bytes.reserve(bytes.size() + nbBytes + SolutionInput::readableAfter);
@@ -85,6 +100,7 @@ const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
         std::size_t begin;
         std::size_t wanted;
         std::size_t nbRead = 0;
+        bool failed = false;
         const void* feed = nullptr;
     };
     std::vector<Piece> pieces;
@@ -94,10 +110,12 @@ const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
     }
     auto readPiece = [&](std::size_t index) {
         Piece piece = pieces[index]; // in a local: the pieces share cache lines
-        for (std::size_t got = 1; piece.nbRead < piece.wanted && got > 0; piece.nbRead += got)
-            got = SolutionInput::readSomeAt(fd, from + piece.begin + piece.nbRead,
-                                            piece.wanted - piece.nbRead,
-                                            fromOffset + piece.begin + piece.nbRead);
+        for (long got = 1; piece.nbRead < piece.wanted && got > 0;) {
+            got = input.readAt(from + piece.begin + piece.nbRead, piece.wanted - piece.nbRead,
+                               fromOffset + piece.begin + piece.nbRead);
+            piece.nbRead += got > 0 ? std::size_t(got) : 0;
+            piece.failed = got < 0;
+        }
         piece.feed = std::memchr(from + piece.begin, '\n', piece.nbRead);
         pieces[index] = piece;
     };
@@ -115,6 +133,7 @@ const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
         feed = feed != nullptr ? feed : pieces[index].feed;
         nbKept += pieces[index].nbRead;
         atEnd = pieces[index].nbRead < pieces[index].wanted;
+        failed = pieces[index].failed;
     }
     bytes.appendUninitialized(nbKept);
     return feed;
@@ -123,12 +142,13 @@ const void* LineBlocks::readOnApart(int fd, uint64_t base, std::size_t nbBytes,
 // A range that begins inside a line is read a piece at a time until that line ends, so that
 // one inside a long line takes little memory. A last line that goes past the range is read on
 // in growing steps.
-LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
+LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(InputDescriptor& input, Range range,
                                                        GrowingArray<char>& bytes,
                                                        SpareThreads* helpers) {
     // Where bytes[0] lies in the file.
     uint64_t base = range.beginsLine || range.begin == 0 ? range.begin : range.begin - 1;
-    bool atEnd = false; // the file gave no more
+    bool atEnd = false;  // the file gave no more
+    bool failed = false; // because a read failed
     bytes.truncate(0);
     constexpr uint64_t firstPieceBytes = uint64_t(1) << 12;
     // Room for the range and the first piece after it at once: a buffer that grows moves.
@@ -136,16 +156,17 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
     auto readOn = [&](uint64_t nbBytes) {
         bytes.reserve(bytes.size() + std::size_t(nbBytes) + SolutionInput::readableAfter);
         while (nbBytes > 0 && !atEnd) {
-            const std::size_t got = SolutionInput::readSomeAt(
-                fd, bytes.data() + bytes.size(), std::size_t(nbBytes), base + bytes.size());
-            bytes.appendUninitialized(got);
-            nbBytes -= got;
-            atEnd = got == 0;
+            const long got =
+                input.readAt(bytes.data() + bytes.size(), std::size_t(nbBytes), base + bytes.size());
+            bytes.appendUninitialized(got > 0 ? std::size_t(got) : 0);
+            nbBytes -= got > 0 ? uint64_t(got) : 0;
+            atEnd = got <= 0;
+            failed = got < 0;
         }
     };
     auto noLines = [&] {
         close(bytes, 0);
-        return RangeRead{range.begin, atEnd, false, 0};
+        return RangeRead{range.begin, atEnd, failed, false, 0};
     };
     // Lines are usually short: the first pieces read past a range's ends are small, and they
     // double while no line feed comes.
@@ -186,16 +207,24 @@ LineBlocks::RangeRead LineBlocks::readLinesBeginningIn(int fd, Range range,
                 taken.emplace(*helpers);
                 threads.emplace(taken->size());
             }
-            const void* feed =
-                readOnApart(fd, base, std::size_t(step), threads ? *threads : none, bytes, atEnd);
-            if (feed != nullptr) {
+            const void* feed = readOnApart(input, base, std::size_t(step),
+                                           threads ? *threads : none, bytes, atEnd, failed);
+            if (feed != nullptr) { // the line is whole: what failed after it is not its own
                 size = std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
+                failed = false;
                 break;
             }
             size = bytes.size();
         }
     }
-    const RangeRead read{base + size, atEnd && size == bytes.size(), bytes[size - 1] != '\n',
+    if (failed && bytes[size - 1] != '\n') { // the line the failure cut is left out
+        const void* feed = memrchr(bytes.data(), '\n', size);
+        size = feed == nullptr ? 0 : std::size_t(static_cast<const char*>(feed) - bytes.data()) + 1;
+        if (size == 0)
+            return noLines();
+    }
+    const RangeRead read{base + size, atEnd && size == bytes.size(), failed,
+                         bytes[size - 1] != '\n',
                          std::size_t(std::min<uint64_t>(size, range.end - base))};
     bytes.truncate(size);
     if (read.lineFeedAdded)

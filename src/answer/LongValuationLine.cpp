@@ -11,11 +11,11 @@
 
 namespace {
 
-// Calls visit(literal) for each token from text to end, which begin and end at spaces or at the
-// line's ends; lineEnd bounds the reading of the last token, as a read of the whole line would.
-// The usual token, a minus and up to seven digits, is read from one word: the line has readable
-// bytes after its end. Tells whether a token took another shape: else the text holds only
-// spaces, minus signs and digits.
+// Calls visit(variable, negative) for each token from text to end, which begin and end at
+// spaces or at the line's ends; lineEnd bounds the reading of the last token, as a read of the
+// whole line would. The usual token, a minus and up to seven digits, is read from one word: the
+// line has readable bytes after its end. Tells whether a token took another shape: else the
+// text holds only spaces, minus signs and digits, and a carriage return at the line's end.
 template <typename Visit>
 bool forEachLiteral(const char* text, const char* end, const char* lineEnd, Visit visit) {
     bool otherShape = false;
@@ -27,35 +27,36 @@ bool forEachLiteral(const char* text, const char* end, const char* lineEnd, Visi
         uint32_t magnitude;
         bool negative;
         const char* after = NumberReader::readShort(at, magnitude, negative);
-        if (after != nullptr && (*after == ' ' || after >= end)) {
-            visit(negative ? -int32_t(magnitude) : int32_t(magnitude));
-            at = after;
+        // The line's last token may end with a carriage return, as CR LF lines do.
+        if (after != nullptr &&
+            (*after == ' ' || after >= end || (*after == '\r' && after + 1 == lineEnd))) {
+            visit(magnitude, negative);
+            at = after + (*after == '\r');
             continue;
         }
         otherShape = true;
         const char* token = at;
-        visit(NumberReader::read(token, lineEnd));
+        const int32_t literal = NumberReader::read(token, lineEnd);
+        visit(literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal), literal < 0);
         const void* space = std::memchr(at, ' ', std::size_t(end - at));
         at = space == nullptr ? end : static_cast<const char*>(space);
     }
     return otherShape;
 }
 
-uint32_t variableOf(int32_t literal) {
-    return literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
-}
-
-// The variables a piece names, 0 aside.
+// The variables a piece names, 0 aside, and its tokens.
 struct Span {
     uint32_t smallest = UINT32_MAX;
     uint32_t largest = 0;
     bool otherShape = false; // a token other than a number
+    uint64_t nbTokens = 0;
+    bool endsWithZero = false; // its last token is 0 without a sign
 };
 
 } // namespace
 
 bool LongValuationLine::read(const char* text, const char* end, Valuations& valuations,
-                             unsigned nbThreads) {
+                             unsigned nbThreads, AnswerLine::Literals* literals) {
     const std::size_t nbPieces = std::size_t(nbThreads) + 1;
     std::vector<const char*> cuts{text};
     for (std::size_t piece = 1; piece < nbPieces; ++piece) {
@@ -81,18 +82,19 @@ bool LongValuationLine::read(const char* text, const char* end, Valuations& valu
     std::vector<Span> spans(nbPieces);
     onPieces([&](std::size_t piece) {
         Span span;
-        auto store = [&span, &world](int32_t literal) {
-            const uint32_t variable = variableOf(literal);
+        auto store = [&span, &world](uint32_t variable, bool negative) {
             // Pieces whose variables are not apart may store one variable at once: their
             // stores are atomic, and the line is then stored again. A literal 0 lands in
             // run[0], which keeps nothing.
             if (variable <= world.nbRun)
-                __atomic_store_n(&world.run[variable], int8_t(-int(literal < 0) | 1),
+                __atomic_store_n(&world.run[variable], int8_t(-int(negative) | 1),
                                  __ATOMIC_RELAXED);
             if (variable != 0) {
                 span.smallest = variable < span.smallest ? variable : span.smallest;
                 span.largest = variable > span.largest ? variable : span.largest;
             }
+            ++span.nbTokens;
+            span.endsWithZero = variable == 0 && !negative;
         };
         span.otherShape = forEachLiteral(cuts[piece], cuts[piece + 1], end, store);
         spans[piece] = span;
@@ -103,23 +105,32 @@ bool LongValuationLine::read(const char* text, const char* end, Valuations& valu
     bool apart = true;
     bool otherShape = false;
     uint32_t largest = 0; // of the variables the pieces stored
+    uint64_t nbTokens = 0;
+    bool endsWithZero = false;
     for (const Span& span : spans) {
         otherShape = otherShape || span.otherShape;
         if (span.largest != 0) {
             apart = apart && span.smallest > largest && span.largest <= world.nbRun;
             largest = span.largest > largest ? span.largest : largest;
         }
+        nbTokens += span.nbTokens;
+        endsWithZero = span.nbTokens > 0 ? span.endsWithZero : endsWithZero;
+    }
+    if (literals != nullptr) { // a 0 that is not the last token makes more literals than values
+        literals->nbLiterals = nbTokens - endsWithZero;
+        literals->largest = largest;
+        literals->integers = !otherShape;
+        literals->closed = endsWithZero;
     }
     if (!apart) {
         std::memset(world.run, 0, std::size_t(std::min(largest, world.nbRun)) + 1);
         largest = 0;
-        forEachLiteral(text, end, end, [&](int32_t literal) {
-            const uint32_t variable = variableOf(literal);
+        forEachLiteral(text, end, end, [&](uint32_t variable, bool negative) {
             if (variable <= world.nbRun) { // a literal 0 lands in run[0], which keeps nothing
-                world.run[variable] = int8_t(-int(literal < 0) | 1);
+                world.run[variable] = int8_t(-int(negative) | 1);
                 largest = variable > largest ? variable : largest;
             } else {
-                valuations.set(world, variable, literal < 0);
+                valuations.set(world, variable, negative);
             }
         });
     }

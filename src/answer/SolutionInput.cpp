@@ -1,15 +1,14 @@
 #include "answer/SolutionInput.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-SolutionInput::SolutionInput(int fd, std::size_t blockBytes)
-    : fd(fd), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
+#include "answer/InputDescriptor.h"
+
+SolutionInput::SolutionInput(InputDescriptor& input, std::size_t blockBytes)
+    : input(input), nbBlockBytes(blockBytes < 1 ? 1 : blockBytes) {
     allocate(nbBlockBytes);
 }
 
@@ -35,7 +34,7 @@ std::string_view SolutionInput::nextLines() {
     for (;;) {
         std::size_t scanFrom = 0;
         if (!readMore(scanFrom)) {
-            if (lineStart == nbFilled)
+            if (lineStart == nbFilled || failed)
                 return {};
             if (nbFilled == nbAllocated)
                 allocate(nbAllocated + 1);
@@ -56,30 +55,6 @@ std::string_view SolutionInput::nextLines() {
     }
 }
 
-void SolutionInput::readMoreAtATime(std::size_t blockBytes) {
-    if (blockBytes <= nbBlockBytes)
-        return;
-    nbBlockBytes = blockBytes;
-    if (nbAllocated < blockBytes)
-        allocate(blockBytes);
-}
-
-std::size_t SolutionInput::readSome(int fd, char* at, std::size_t nbBytes) {
-    ssize_t nbRead;
-    do
-        nbRead = ::read(fd, at, nbBytes);
-    while (nbRead < 0 && errno == EINTR);
-    return nbRead > 0 ? std::size_t(nbRead) : 0;
-}
-
-std::size_t SolutionInput::readSomeAt(int fd, char* at, std::size_t nbBytes, uint64_t offset) {
-    ssize_t nbRead;
-    do
-        nbRead = ::pread(fd, at, nbBytes, off_t(offset));
-    while (nbRead < 0 && errno == EINTR);
-    return nbRead > 0 ? std::size_t(nbRead) : 0;
-}
-
 // Appends the next block after the unfinished line, which then ends at newFrom; false when
 // nothing more comes.
 bool SolutionInput::readMore(std::size_t& newFrom) {
@@ -96,13 +71,14 @@ bool SolutionInput::readMore(std::size_t& newFrom) {
     if (nbAllocated - nbFilled < std::max<std::size_t>(1, nbBlockBytes / 4))
         allocate(nbAllocated * 2);
     newFrom = nbFilled;
-    const std::size_t nbRead = readSome(fd, buffer + nbFilled, nbAllocated - nbFilled);
-    if (nbRead == 0) {
+    const long nbRead = input.read(buffer + nbFilled, nbAllocated - nbFilled);
+    if (nbRead <= 0) {
         ended = true;
+        failed = nbRead < 0;
         return false;
     }
-    nbFilled += nbRead;
-    nbReadInAll += nbRead;
+    nbFilled += std::size_t(nbRead);
+    nbReadInAll += uint64_t(nbRead);
     clearAfterFilled();
     return true;
 }

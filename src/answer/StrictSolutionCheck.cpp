@@ -1,5 +1,7 @@
 #include "answer/StrictSolutionCheck.h"
 
+#include "answer/LineTokens.h"
+
 namespace {
 
 constexpr uint64_t largestCount = 2147483647; // what the reader's numbers can hold
@@ -7,15 +9,7 @@ constexpr uint64_t largestCount = 2147483647; // what the reader's numbers can h
 const char lineKind[] = "a line starts with c (a comment), s (the status) or v (values)";
 const char satisfiableText[] = "s SATISFIABLE";
 const char unsatisfiableText[] = "s UNSATISFIABLE";
-
-// The line without its line feed and the carriage return before it.
-std::string_view bodyOf(std::string_view line) {
-    if (!line.empty() && line.back() == '\n')
-        line.remove_suffix(1);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
+const char edgeShape[] = "an edge needs two worlds written wN";
 
 std::string_view withoutTrailingSpaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ')
@@ -23,31 +17,19 @@ std::string_view withoutTrailingSpaces(std::string_view text) {
     return text;
 }
 
-struct Token {
-    std::string_view text;
-    uint64_t column; // of its first byte
-};
-
 // The tokens of a value line after its "v", with the column each starts at.
 class ValueTokens {
   public:
-    explicit ValueTokens(std::string_view body) : body(body) {}
+    explicit ValueTokens(std::string_view body)
+        : body(body), tokens(body.data() + 1, body.data() + body.size()) {}
 
-    std::optional<Token> next() {
-        while (at < body.size() && body[at] == ' ')
-            ++at;
-        if (at == body.size())
-            return std::nullopt;
-        const std::size_t first = at;
-        while (at < body.size() && body[at] != ' ')
-            ++at;
-        return Token{body.substr(first, at - first), first + 1};
-    }
+    std::optional<std::string_view> next() { return tokens.next(); }
+    uint64_t columnOf(const char* at) const { return uint64_t(at - body.data()) + 1; }
     uint64_t endColumn() const { return body.size() + 1; } // where a missing token belongs
 
   private:
     std::string_view body;
-    std::size_t at = 1;
+    LineTokens tokens;
 };
 
 // The offset of the first byte of text from `from` on that is not a decimal digit.
@@ -88,24 +70,52 @@ std::string StrictSolutionCheck::verdictLine() const {
            std::to_string(found->column) + ": " + found->expected + "\n";
 }
 
-bool StrictSolutionCheck::acceptLine(std::string_view line) {
+bool StrictSolutionCheck::acceptLine(const AnswerLine& line) {
     ++nbLines;
-    nbBytes += line.size();
-    const std::string_view body = bodyOf(line);
+    lastLineBytes = line.text.size();
+    nbBytes += lastLineBytes;
+    const std::string_view body = line.body();
     if (body.empty())
         return refuse(1, lineKind);
-    switch (body[0]) {
-    case 'c':
+    switch (line.kind) {
+    case AnswerLine::Kind::comment:
         return body.size() == 1 || body[1] == ' '
                    ? true
                    : refuse(2, "a comment line starts with c and a space");
-    case 's':
-        return checkStatus(body);
-    case 'v':
-        return checkValueLine(body);
-    default:
-        return refuse(1, lineKind);
+    case AnswerLine::Kind::other:
+        return body[0] == 's' ? checkStatus(body) : refuse(1, lineKind);
+    case AnswerLine::Kind::header:
+    case AnswerLine::Kind::valuation:
+    case AnswerLine::Kind::edge:
+        break;
     }
+    if (body.size() > 1 && body[1] != ' ')
+        return refuse(2, "v is followed by a space");
+    valueLineSeen = true;
+    if (line.kind == AnswerLine::Kind::header)
+        return checkHeader(body);
+    if (line.kind == AnswerLine::Kind::valuation)
+        return checkValuation(line, body);
+    return checkEdge(line, body);
+}
+
+// Usual edge lines are checked from what the reader found; one that departs from the format is
+// checked as any other line, to tell where.
+std::size_t StrictSolutionCheck::acceptUsualEdges(const AnswerLine::UsualEdges& edges) {
+    for (std::size_t index = 0; index < edges.count; ++index) {
+        const char* const text = edges.lineStarts[index];
+        const AnswerLine::UsualEdges::Edge& edge = edges.edges[index];
+        if (text[2] != 'r' || text[4] != 'w' || text[edge.targetAt] != 'w' ||
+            edge.source >= nbWorlds || edge.target >= nbWorlds) {
+            if (!acceptLine(edges.line(index)))
+                return index;
+            continue;
+        }
+        ++nbLines;
+        nbBytes += uint64_t(edges.lineStarts[index + 1] - text) -
+                   (edges.lastLineFeedAdded && index + 1 == edges.count);
+    }
+    return edges.count;
 }
 
 // status ::= "s SATISFIABLE" | "s UNSATISFIABLE", once in the answer.
@@ -118,6 +128,11 @@ bool StrictSolutionCheck::checkStatus(std::string_view body) {
         said = Status::unsatisfiable;
     else
         return refuse(1, "a status line is s SATISFIABLE or s UNSATISFIABLE");
+    if (ofBlock) { // the line is left to the whole, which reads on from it
+        --nbLines;
+        nbBytes -= lastLineBytes;
+        return false;
+    }
     if (status != Status::none)
         return refuse(1, "the status comes once, and came on line " + std::to_string(statusLine));
     if (said == Status::unsatisfiable && valueLineSeen)
@@ -127,17 +142,6 @@ bool StrictSolutionCheck::checkStatus(std::string_view body) {
     return true;
 }
 
-bool StrictSolutionCheck::checkValueLine(std::string_view body) {
-    if (body.size() > 1 && body[1] != ' ')
-        return refuse(2, "v is followed by a space");
-    valueLineSeen = true;
-    if (!headerRead)
-        return checkHeader(body);
-    if (nbValuationLines < nbWorlds)
-        return checkValuation(body);
-    return checkEdge(body);
-}
-
 // header ::= "v" nbVariables nbWorlds
 bool StrictSolutionCheck::checkHeader(std::string_view body) {
     const char* shape = "the header is v NBVARS NBWORLDS, two whole numbers";
@@ -145,21 +149,22 @@ bool StrictSolutionCheck::checkHeader(std::string_view body) {
     uint64_t counts[2] = {0, 0};
     uint64_t worldsColumn = 0;
     for (uint64_t& count : counts) {
-        const std::optional<Token> token = tokens.next();
+        const std::optional<std::string_view> token = tokens.next();
         if (!token)
             return refuse(tokens.endColumn(), shape);
-        const std::size_t end = digitsEnd(token->text, 0);
-        if (end == 0 || end != token->text.size())
-            return refuse(token->column + end, shape);
-        count = valueOf(token->text, largestCount);
+        const uint64_t column = tokens.columnOf(token->data());
+        const std::size_t end = digitsEnd(*token, 0);
+        if (end == 0 || end != token->size())
+            return refuse(column + end, shape);
+        count = valueOf(*token, largestCount);
         if (count > largestCount)
-            return refuse(token->column, "a count is at most 2147483647");
-        worldsColumn = token->column;
+            return refuse(column, "a count is at most 2147483647");
+        worldsColumn = column;
     }
     if (counts[1] == 0)
         return refuse(worldsColumn, "the header declares at least one world");
-    if (const std::optional<Token> extra = tokens.next())
-        return refuse(extra->column, "the header ends after its two numbers");
+    if (const std::optional<std::string_view> extra = tokens.next())
+        return refuse(tokens.columnOf(extra->data()), "the header ends after its two numbers");
     nbVariables = counts[0];
     nbWorlds = counts[1];
     headerRead = true;
@@ -167,58 +172,55 @@ bool StrictSolutionCheck::checkHeader(std::string_view body) {
 }
 
 // valuation ::= "v" { literal } "0"
-// One pass over the bytes: this is the check's hot loop, as valuation lines are most of an
-// answer.
-bool StrictSolutionCheck::checkValuation(std::string_view body) {
-    const uint64_t world = nbValuationLines++;
+bool StrictSolutionCheck::checkValuation(const AnswerLine& line, std::string_view body) {
+    const AnswerLine::Literals& literals = line.literals;
+    if (line.literalsKnown && literals.integers && literals.closed &&
+        literals.largest <= nbVariables && literals.nbVariables == literals.nbLiterals) {
+        ++nbValuationLines;
+        return true;
+    }
+    ++nbValuationLines;
     repeats.startLine(nbBytes);
-    const char* const first = body.data();
-    const char* const end = first + body.size();
-    auto columnOf = [first](const char* at) { return uint64_t(at - first) + 1; };
+    ValueTokens tokens(body);
     std::optional<Defect> shapeDefect; // the first defect other than a repeated variable
     std::optional<RepeatedVariables::Place> repeated;
+    auto defectAt = [&](const char* at, std::string expected) {
+        shapeDefect = Defect{nbLines, tokens.columnOf(at), std::move(expected)};
+    };
     bool closed = false;
-    for (const char* at = first + 1;;) {
-        while (at != end && *at == ' ')
-            ++at;
-        if (at == end)
-            break;
-        const char* const token = at;
+    while (const std::optional<std::string_view> token = tokens.next()) {
+        const uint64_t column = tokens.columnOf(token->data());
         if (closed) {
-            shapeDefect = Defect{nbLines, columnOf(token), "nothing follows the closing 0"};
+            defectAt(token->data(), "nothing follows the closing 0");
             break;
         }
-        const bool negative = *at == '-';
-        at += negative;
-        const char* const digits = at;
-        uint64_t variable = 0;
-        for (unsigned digit; at != end && (digit = unsigned(*at) - '0') <= 9; ++at)
-            variable = variable > nbVariables ? variable : variable * 10 + digit;
-        if (at == digits || (at != end && *at != ' ')) {
-            shapeDefect = Defect{nbLines, columnOf(at),
-                                 "a literal is an integer, digits after an optional minus sign"};
+        const bool negative = token->front() == '-';
+        const std::size_t digits = digitsEnd(*token, negative);
+        if (digits == std::size_t(negative) || digits != token->size()) {
+            defectAt(token->data() + digits,
+                     "a literal is an integer, digits after an optional minus sign");
             break;
         }
+        const uint64_t variable = valueOf(token->substr(negative), nbVariables);
         if (variable == 0) {
             if (negative) {
-                shapeDefect = Defect{nbLines, columnOf(token), "the closing 0 has no sign"};
+                defectAt(token->data(), "the closing 0 has no sign");
                 break;
             }
             closed = true;
         } else if (variable > nbVariables) {
-            shapeDefect =
-                Defect{nbLines, columnOf(token),
-                       "the header declares " + std::to_string(nbVariables) +
-                           " variables: a literal lies between -" + std::to_string(nbVariables) +
-                           " and " + std::to_string(nbVariables)};
+            defectAt(token->data(), "the header declares " + std::to_string(nbVariables) +
+                                        " variables: a literal lies between -" +
+                                        std::to_string(nbVariables) + " and " +
+                                        std::to_string(nbVariables));
             break;
-        } else if (repeats.add(variable, columnOf(token))) {
-            repeated = RepeatedVariables::Place{variable, columnOf(token)};
+        } else if (repeats.add(variable, column)) {
+            repeated = RepeatedVariables::Place{variable, column};
             break;
         }
     }
     if (!shapeDefect && !repeated && !closed)
-        shapeDefect = Defect{nbLines, columnOf(end), "a valuation line ends with 0"};
+        shapeDefect = Defect{nbLines, tokens.endColumn(), "a valuation line ends with 0"};
 
     // A repetition is placed at its second appearance; the defect furthest left wins.
     if (std::optional<RepeatedVariables::Place> untabled = repeats.leftmostUntabled())
@@ -227,7 +229,7 @@ bool StrictSolutionCheck::checkValuation(std::string_view body) {
     if (repeated && (!shapeDefect || repeated->column < shapeDefect->column))
         return refuse(repeated->column, "variable " + std::to_string(repeated->variable) +
                                             " already has a value in world " +
-                                            std::to_string(world));
+                                            std::to_string(line.world));
     if (shapeDefect) {
         found = shapeDefect;
         return false;
@@ -236,28 +238,32 @@ bool StrictSolutionCheck::checkValuation(std::string_view body) {
 }
 
 // edge ::= "v" "r" "w"source "w"target
-bool StrictSolutionCheck::checkEdge(std::string_view body) {
-    const char* shape = "an edge line is v r wA wB";
+bool StrictSolutionCheck::checkEdge(const AnswerLine& line, std::string_view body) {
+    if (line.usualShape && body[2] == 'r' && body[4] == 'w' && body[line.targetAt] == 'w' &&
+        line.source < nbWorlds && line.target < nbWorlds)
+        return true;
     ValueTokens tokens(body);
-    const std::optional<Token> relation = tokens.next();
-    if (!relation || relation->text != "r")
-        return refuse(relation ? relation->column : tokens.endColumn(), shape);
+    const std::optional<std::string_view> relation = tokens.next();
+    if (!relation || *relation != "r")
+        return refuse(relation ? tokens.columnOf(relation->data()) : tokens.endColumn(),
+                      "an edge line is v r wA wB");
     for (int end = 0; end < 2; ++end) {
-        const std::optional<Token> token = tokens.next();
+        const std::optional<std::string_view> token = tokens.next();
         if (!token)
-            return refuse(tokens.endColumn(), "an edge needs two worlds written wN");
-        const std::size_t digits = digitsEnd(token->text, 1);
-        if (token->text[0] != 'w')
-            return refuse(token->column, "an edge needs two worlds written wN");
-        if (digits == 1 || digits != token->text.size())
-            return refuse(token->column + digits, "an edge needs two worlds written wN");
-        if (valueOf(token->text.substr(1), nbWorlds) >= nbWorlds)
-            return refuse(token->column, "the header declares " + std::to_string(nbWorlds) +
-                                             " worlds: an edge joins worlds w0 to w" +
-                                             std::to_string(nbWorlds - 1));
+            return refuse(tokens.endColumn(), edgeShape);
+        const uint64_t column = tokens.columnOf(token->data());
+        const std::size_t digits = digitsEnd(*token, 1);
+        if (token->front() != 'w')
+            return refuse(column, edgeShape);
+        if (digits == 1 || digits != token->size())
+            return refuse(column + digits, edgeShape);
+        if (valueOf(token->substr(1), nbWorlds) >= nbWorlds)
+            return refuse(column, "the header declares " + std::to_string(nbWorlds) +
+                                      " worlds: an edge joins worlds w0 to w" +
+                                      std::to_string(nbWorlds - 1));
     }
-    if (const std::optional<Token> extra = tokens.next())
-        return refuse(extra->column, "an edge line ends after its two worlds");
+    if (const std::optional<std::string_view> extra = tokens.next())
+        return refuse(tokens.columnOf(extra->data()), "an edge line ends after its two worlds");
     return true;
 }
 
@@ -272,5 +278,28 @@ bool StrictSolutionCheck::acceptEnd() {
         return refuseAtEnd("the header declares " + std::to_string(nbWorlds) +
                            " worlds, so as many valuation lines, but " +
                            std::to_string(nbValuationLines) + " follow it");
+    return true;
+}
+
+std::unique_ptr<SolutionLineObserver> StrictSolutionCheck::observerOfBlock() const {
+    auto block = std::make_unique<StrictSolutionCheck>();
+    block->ofBlock = true;
+    block->headerRead = true;
+    block->valueLineSeen = true;
+    block->nbVariables = nbVariables;
+    block->nbWorlds = nbWorlds;
+    return block;
+}
+
+// The block's lines are numbered from 1 within it.
+bool StrictSolutionCheck::joinBlock(SolutionLineObserver& observer) {
+    const StrictSolutionCheck& block = static_cast<const StrictSolutionCheck&>(observer);
+    if (block.found) {
+        found = Defect{nbLines + block.found->line, block.found->column, block.found->expected};
+        return false;
+    }
+    nbLines += block.nbLines;
+    nbBytes += block.nbBytes;
+    nbValuationLines += block.nbValuationLines;
     return true;
 }

@@ -47,9 +47,10 @@ GetoptTable getoptTable() {
     return table;
 }
 
-// "+": the first argument that is not an option ends the options.
+// "-": every argument that is not an option comes back in its place, as the value 1, so that
+// options may follow the problem file whatever POSIXLY_CORRECT says.
 std::array<char, OptionTable::nbRows + 2> shortOptions() {
-    std::array<char, OptionTable::nbRows + 2> letters{'+'};
+    std::array<char, OptionTable::nbRows + 2> letters{'-'};
     std::size_t nbLetters = 1;
     for (std::size_t i = 0; i < OptionTable::nbRows; ++i)
         if (OptionTable::rows[i].shortName != '\0')
@@ -89,6 +90,17 @@ std::string helpOf(const OptionRow& row) {
     return entry;
 }
 
+// The first operand is the problem file; the rest are extra, and so are all of a batch's,
+// whose manifest names the problem files.
+void takeOperands(const std::vector<std::string>& operands, RunOptions& options) {
+    auto extra = operands.begin();
+    if (!options.batch && extra != operands.end()) {
+        options.problemPath = *extra++;
+        options.hasProblem = true;
+    }
+    options.extraOperands.assign(extra, operands.end());
+}
+
 } // namespace
 
 CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& options) {
@@ -103,10 +115,15 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
     // Only the first usage error is reported; the scan goes on, so that a --status given after
     // it still sets the status the run ends with.
     bool refused = false;
+    std::vector<std::string> operands;
     for (;;) {
         const int value = getopt_long(argc, argv, letters.data(), table.data(), nullptr);
         if (value == -1)
             break;
+        if (value == 1) {
+            operands.push_back(optarg);
+            continue;
+        }
         const OptionRow* row = rowOf(value);
         if (row != nullptr && row->take(optarg, options, request))
             continue;
@@ -115,36 +132,48 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
         refused = true;
         opterr = 0;
     }
+    const char* shared = !options.batch                  ? nullptr
+                         : !options.solutionPath.empty() ? "--solution"
+                         : !options.dotPath.empty()      ? "--dot"
+                                                         : nullptr;
+    if (shared != nullptr && !refused) {
+        reportWrong(argv, "%s names one file, and the pairs of a batch name their own", shared);
+        refused = true;
+    }
     if (refused)
         return Request::wrong;
-    if (optind < argc) {
-        options.problemPath = argv[optind];
-        options.hasProblem = true;
-    }
+    operands.insert(operands.end(), argv + optind, argv + argc); // after "--"
+    takeOperands(operands, options);
     return request;
 }
 
 void CommandLine::printHelp(const char* invocationName) {
     std::printf("Usage: %s [OPTION]... PROBLEM [< ANSWER]\n"
+                "  or:  %s [OPTION]... --batch=FILE\n"
                 "Checks a modal-logic solver's answer, read from standard input, against the "
                 "formula\n"
-                "of the problem file PROBLEM, and prints one verdict.\n"
+                "of the problem file PROBLEM, and prints one verdict; with --batch, every pair of\n"
+                "problem and answer files the manifest lists, one JSON line each.\n"
                 "\n",
-                invocationName);
+                invocationName, invocationName);
     for (std::size_t i = 0; i < OptionTable::nbRows; ++i)
         std::fputs(helpOf(OptionTable::rows[i]).c_str(), stdout);
     std::fputs(
         "\n"
-        "Options come before PROBLEM; \"--\" ends them; later arguments are ignored.\n"
+        "Options may come before or after PROBLEM; \"--\" ends them; further operands are\n"
+        "ignored.\n"
         "Exit statuses with --status:\n"
         "  0 verified (OK), 10 model incorrect, 15 malformed answer (--strict),\n"
         "  12 not a model of the logic (--logic),\n"
         "  1 unsatisfiability confirmed, 11 refuted, 21 undecided (--check-unsat),\n"
-        "  20 unknown (time limit included),\n"
-        "  30 not checkable (unsatisfiable claim, no model, not marked satisfiable),\n"
+        "  31 unsatisfiability claimed but not checked,\n"
+        "  20 unknown (time limit included), 30 not checkable (no model can settle it),\n"
+        "  32 no answer (empty, no status line, s UNKNOWN),\n"
         "  40 defective problem file, 50 resource error (out of memory, output not written),\n"
         "  2 usage error (the command line, or no answer to read).\n"
-        "Without --status every verdict ends with status 0; see modalcheck(1).\n",
+        "Without --status every verdict ends with status 0; see modalcheck(1).\n"
+        "A batch ends with 0 when every pair was checked, 1 otherwise; its lines name\n"
+        "each pair's class, 41 for a manifest line that names no pair, 51 for a crash.\n",
         stdout);
 }
 

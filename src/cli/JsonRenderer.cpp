@@ -9,6 +9,7 @@
 
 #include "PropositionalVariable.h"
 #include "Term.h"
+#include "cli/JsonText.h"
 #include "cli/TextRenderer.h"
 #include "cli/Verdict.h"
 #include "explain/WitnessJson.h"
@@ -102,12 +103,21 @@ std::string JsonRenderer::text(const Verdict& verdict) {
     object["failure"] = verdict.failure ? failureOf(*verdict.failure) : ordered_json();
     object["witness"] =
         verdict.witnessSteps.empty() ? ordered_json() : WitnessJson::of(verdict.witnessSteps);
-    if (verdict.frameAsked) // only with --logic, so that the object stays as it was without
-        object["frame"] = verdict.frame ? frameOf(*verdict.frame) : ordered_json();
     object["declared"] = {{"variables", counts.nbVariables}, {"worlds", counts.nbWorlds}};
     object["read"] = {{"valuationLines", counts.nbValuationLines},
                       {"edgeLines", counts.nbEdgeLines}};
     object["seconds"] = std::round(verdict.seconds * 1e6) / 1e6;
+    object["schemaVersion"] = schemaVersion;
+    object["programVersion"] = MODALCHECK_VERSION;
+    object["problem"] = verdict.problem ? ordered_json(*verdict.problem) : ordered_json();
+    object["answer"] = verdict.answer ? ordered_json(*verdict.answer) : ordered_json();
+    object["error"] = verdict.error;
+    object["peakMemoryKiB"] = verdict.resources.peakMemoryKiB;
+    object["cpuSeconds"] = std::round(verdict.resources.cpuSeconds * 1e6) / 1e6;
+    if (verdict.frameAsked) // only with --logic, so that the object stays as it was without
+        object["frame"] = verdict.frame ? frameOf(*verdict.frame) : ordered_json();
+    if (verdict.manifestLine)
+        object["manifestLine"] = *verdict.manifestLine;
     // Bytes of the problem file that are not UTF-8 (in a scanner message) become U+FFFD.
-    return object.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    return JsonText::of(object) + "\n";
 }

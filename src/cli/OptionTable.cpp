@@ -11,6 +11,7 @@ namespace {
 using Request = CommandLine::Request;
 
 constexpr unsigned maximalThreads = 64;
+constexpr unsigned maximalJobs = 1024;
 
 // A whole number of seconds (or of anything), 0 to 2^31 - 1, written in decimal digits only.
 bool readSeconds(const char* text, unsigned& seconds) {
@@ -72,6 +73,20 @@ const OptionRow OptionTable::rows[nbRows] = {
          return readSeconds(argument, options.timeLimitSeconds);
      },
      "invalid time limit '%s' (a whole number of seconds)"},
+    {"run-limit", '\0', OptionRow::required, "SECONDS",
+     "limit the whole run, reading included, to SECONDS of\n"
+     "real time (default 0: none); in a batch, each pair's\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         return readSeconds(argument, options.runLimitSeconds);
+     },
+     "invalid run limit '%s' (a whole number of seconds)"},
+    {"memory-limit", '\0', OptionRow::required, "MIB",
+     "limit the run's address space to MIB mebibytes\n"
+     "(default 0: none); in a batch, each pair's\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         return readSeconds(argument, options.memoryLimitMiB);
+     },
+     "invalid memory limit '%s' (a whole number of mebibytes)"},
     {"status", '\0', OptionRow::none, nullptr, "let the exit status tell the kind of verdict\n",
      flag<&RunOptions::exitStatusTellsVerdict>, nullptr},
     {"format", '\0', OptionRow::required, "FORMAT",
@@ -147,6 +162,33 @@ const OptionRow OptionTable::rows[nbRows] = {
                 options.threads <= maximalThreads;
      },
      "invalid number of threads '%s' (1 to 64)"},
+    {"batch", '\0', OptionRow::required, "FILE",
+     "verify every pair of problem and answer files that the\n"
+     "manifest FILE lists (- is standard input), one JSON line each\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         options.batch = true;
+         options.manifestPath = argument;
+         return true;
+     },
+     nullptr},
+    {"jobs", '\0', OptionRow::required, "N",
+     "with --batch, verify N pairs at a time (default: one\n"
+     "for each processor the batch may use)\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         return readSeconds(argument, options.jobs) && options.jobs >= 1 &&
+                options.jobs <= maximalJobs;
+     },
+     "invalid number of jobs '%s' (1 to 1024)"},
+    {"shard", '\0', OptionRow::required, "I/N",
+     "with --batch, verify the I-th of N slices of the pairs:\n"
+     "those at positions I, I+N, I+2N, ... of the manifest\n",
+     [](const char* argument, RunOptions& options, Request&) {
+         const std::optional<Shard> shard = Shard::read(argument);
+         if (shard)
+             options.shard = *shard;
+         return shard.has_value();
+     },
+     "invalid shard '%s' (I/N, from 1/N to N/N)"},
 };
 
 static_assert(sizeof OptionTable::rows / sizeof OptionTable::rows[0] == OptionTable::nbRows &&

@@ -16,10 +16,12 @@
 #include "cli/TextRenderer.h"
 #include "cli/TimeLimit.h"
 #include "decide/UnsatCheck.h"
+#include "formula/FormulaAtoms.h"
 #include "formula/FormulaDepth.h"
 #include "formula/NodeArena.h"
 #include "modal.h"
 #include "modal.tab.h"
+#include "support/ErrorOutput.h"
 
 namespace {
 
@@ -32,10 +34,9 @@ bool isTooDeep(const Term* root) {
     const std::size_t maximalLevels = FormulaDepth::maximalLevels();
     if (FormulaDepth::measure(root, maximalLevels) <= maximalLevels)
         return false;
-    std::fprintf(stderr,
-                 "modalcheck: the formula is nested more than %zu levels deep; "
-                 "it cannot be checked\n",
-                 maximalLevels);
+    ErrorOutput::print("modalcheck: the formula is nested more than %zu levels deep; "
+                       "it cannot be checked\n",
+                       maximalLevels);
     return true;
 }
 
@@ -48,22 +49,33 @@ bool namesSolutionFile(const RunOptions& options) {
 int openSolution(const RunOptions& options, int standardInput) {
     if (!namesSolutionFile(options)) {
         if (standardInput >= 0 && isatty(standardInput))
-            std::fputs("modalcheck: reading the answer from the terminal; end it with Ctrl-D\n",
-                       stderr);
+            ErrorOutput::put(
+                "modalcheck: reading the answer from the terminal; end it with Ctrl-D\n");
         return standardInput;
     }
     const int fd = open(options.solutionPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        std::fprintf(stderr, "modalcheck: cannot open the solution file %s: %s\n",
-                     options.solutionPath.c_str(), std::strerror(errno));
+        ErrorOutput::print("modalcheck: cannot open the solution file %s: %s\n",
+                           options.solutionPath.c_str(), std::strerror(errno));
     return fd;
 }
 
 VerdictClass verdictOf(Kripke::Outcome outcome) {
-    if (outcome == Kripke::Outcome::unavailable)
+    switch (outcome) {
+    case Kripke::Outcome::unavailable:
         return VerdictClass::usage;
-    if (outcome == Kripke::Outcome::refused)
+    case Kripke::Outcome::refused:
         return VerdictClass::malformedSolution;
+    case Kripke::Outcome::unreadable:
+        return VerdictClass::resourceError;
+    case Kripke::Outcome::unsatisfiable:
+        return VerdictClass::unsatUnchecked;
+    case Kripke::Outcome::notSatisfiable:
+        return VerdictClass::noAnswer;
+    case Kripke::Outcome::noModel:
+    case Kripke::Outcome::accepted:
+        break;
+    }
     return VerdictClass::notCheckable;
 }
 
@@ -87,6 +99,7 @@ std::string verdictText(int result, const Kripke& model) {
 Run::Run(const RunOptions& options, const Verifier::Options& environment)
     : options(options), environment(environment), start(std::chrono::steady_clock::now()),
       limitLine(TimeLimit::line(options.timeLimitSeconds)),
+      runLimitLine(TimeLimit::line(options.runLimitSeconds)),
       explanation(options.explain, options.dotPath, options.problemPath, options.explainSteps,
                   options.dotWhole),
       logicFrame(options.logic, options.frameClosure) {
@@ -104,25 +117,36 @@ Run::Run(const RunOptions& options, const Verifier::Options& environment)
     reading.messages = options.json ? &verdict.messages : nullptr;
     ProblemReading::use(&reading);
     verdict.frameAsked = logicFrame.wanted();
+    verdict.problem = options.problemPath;
+    verdict.answer = namesSolutionFile(options) ? options.solutionPath : "-";
+    if (options.json)
+        ErrorOutput::keepIn(&verdict.error);
 }
 
 Run::~Run() {
+    ErrorOutput::keepIn(nullptr);
     ProblemReading::use(nullptr);
 }
 
 const Verdict& Run::verify() {
     try {
+        for (const std::string& operand : options.extraOperands)
+            ErrorOutput::print("modalcheck: extra operand '%s' ignored\n", operand.c_str());
         armedAfter = elapsed();
+        chooseLimit(false);
         prepareLimitReached(VerdictClass::unknown); // for an alarm sent meanwhile
+        if (runLimitFirst && environment.armTimeLimit)
+            TimeLimit::arm(limitAt - armedAfter);
         if (readFormula() && readSolution())
             evaluate();
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
-        std::fprintf(stderr, "modalcheck: out of memory %s\n", outOfMemoryPlace().c_str());
+        ErrorOutput::print("modalcheck: out of memory %s\n", outOfMemoryPlace().c_str());
         end(VerdictClass::resourceError, outOfMemoryStatus);
     }
     verdict.counts = counts();
     verdict.seconds = elapsed();
+    verdict.resources = ResourceUse::ofThisProcess();
     if (options.json)
         writeJson();
     if (!outputWritten(outputError))
@@ -135,8 +159,8 @@ const Verdict& Run::verify() {
 bool Run::outputWritten(int error) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return true;
-    std::fprintf(stderr, "modalcheck: the output could not be written: %s\n",
-                 std::strerror(error != 0 ? error : errno));
+    ErrorOutput::print("modalcheck: the output could not be written: %s\n",
+                       std::strerror(error != 0 ? error : errno));
     return false;
 }
 
@@ -147,7 +171,7 @@ bool Run::readFormula() {
     const char* path = options.problemPath.c_str();
     yyin = std::fopen(path, "r");
     if (yyin == nullptr) {
-        std::fprintf(stderr, "Problem with opening the formula file\nVerify the path of %s", path);
+        ErrorOutput::print("Problem with opening the formula file\nVerify the path of %s", path);
         end(VerdictClass::defectiveProblem, 1);
         return false;
     }
@@ -189,11 +213,16 @@ bool Run::readSolution() {
         end(VerdictClass::usage, -2);
         return false;
     }
+    // Should the run limit come while the answer is read: what JSON says has grown since.
+    if (options.json || problemDefective)
+        prepareLimitReached(problemDefective ? VerdictClass::defectiveProblem
+                                             : VerdictClass::unknown);
     if (options.strict)
         model.lineObserver = &strictCheck;
     model.lineObserver = logicFrame.observer(explanation.observer(model.lineObserver));
     model.reportsUnsatisfiable = !mayCheckUnsat;
     model.nbReadingThreads = options.threads;
+    model.readerKernel = *readerKernelOfEnvironment(); // Verifier::run refuses any other value
     const std::optional<int> rejected = model.parseSolutionFile(fd);
     model.lineObserver = nullptr;
     if (fromFile)
@@ -211,7 +240,11 @@ bool Run::readSolution() {
     // Under --strict, the first defect of a refused answer is the verdict.
     const bool malformed = model.outcome == Kripke::Outcome::refused && strictCheck.defect();
     verdict.text = malformed ? strictCheck.verdictLine() : model.reportedLine;
-    end(problemDefective ? VerdictClass::defectiveProblem : verdictOf(model.outcome), *rejected);
+    // An answer that could not be read is no outcome of the problem's.
+    end(problemDefective && model.outcome != Kripke::Outcome::unreadable
+            ? VerdictClass::defectiveProblem
+            : verdictOf(model.outcome),
+        *rejected);
     publish();
     return false;
 }
@@ -221,17 +254,19 @@ bool Run::readSolution() {
 // check of a model found needs.
 void Run::decide() {
     phase = Phase::decision;
+    armTimeLimit(VerdictClass::unsatUndecided);
+    // The decider stops in time for the limit that comes first: at least a second is left.
+    const double left = limitAt - armedAfter;
+    const unsigned limitSeconds = runLimitFirst ? (left >= 1 ? unsigned(left) : 1u)
+                                                : options.timeLimitSeconds;
     UnsatCheck::Limits limits;
     limits.budgetSeconds = options.checkUnsatSeconds;
-    limits.timeLimitSeconds = environment.armTimeLimit ? options.timeLimitSeconds : 0;
+    limits.timeLimitSeconds = environment.armTimeLimit ? limitSeconds : 0;
     limits.logic = options.logic;
     const unsigned budget = limits.budgetSeconds;
-    const bool budgetFirst =
-        budget != 0 && (options.timeLimitSeconds == 0 || budget < options.timeLimitSeconds);
+    const bool budgetFirst = budget != 0 && (limitSeconds == 0 || budget < limitSeconds);
     if (budgetFirst)
         armBudget(budget);
-    else
-        armTimeLimit(VerdictClass::unsatUndecided);
     UnsatCheck check(Formula::instance->root, limits);
     if (!normaliseFormula())
         return;
@@ -254,7 +289,13 @@ void Run::evaluate() {
     verdict.text = verdictText(result, model);
     if (result != CHECK_TRUE)
         verdict.failure = Verdict::Failure{Term::code, Term::worldReason, Term::nodeReason};
-    end(problemDefective ? VerdictClass::defectiveProblem : verdictOf(result), 0);
+    VerdictClass verdictClass =
+        problemDefective ? VerdictClass::defectiveProblem : verdictOf(result);
+    // A valuation line cannot give p0 a value: no answer can settle a formula of p0 alone.
+    if (verdictClass == VerdictClass::unknown &&
+        FormulaAtoms::onlyVariableZero(Formula::instance->root))
+        verdictClass = VerdictClass::notCheckable;
+    end(verdictClass, 0);
     publish(); // the verdict stands whatever happens to the witness
     reach(Verifier::Moment::verdictDecided);
     if (explanation.wanted())
@@ -305,11 +346,10 @@ void Run::explainFrame(const FrameViolation& violation) {
 void Run::explain(int result) {
     prepareTimeLimit(witnessCutShort());
     std::string lines;
-    const bool drawn = explanation.afterVerdict(result, model, Formula::instance->root, lines);
+    // A graph that cannot be written is said on standard error; the verdict keeps its class.
+    explanation.afterVerdict(result, model, Formula::instance->root, lines);
     verdict.witness = std::move(lines);
     verdict.witnessSteps = explanation.witness();
-    if (!drawn)
-        end(VerdictClass::resourceError, unwrittenStatus);
     publish();
 }
 
@@ -328,7 +368,7 @@ double Run::elapsed() const {
 }
 
 Verdict::Counts Run::counts() const {
-    return Verdict::Counts{model.nbVariables, model.nbWorlds, model.nbValuationLines,
+    return Verdict::Counts{model.declaredVariables, model.declaredWorlds, model.nbValuationLines,
                            model.nbEdgeLines};
 }
 
@@ -357,11 +397,11 @@ std::string Run::outOfMemoryPlace() const {
 // The verdict that stands should the time limit be reached before the verdict is written: its
 // line, in the class given, the time being the time until the arming plus the limit.
 Verdict Run::limitReached(VerdictClass verdictClass) const {
-    return limitReached(verdictClass, limitLine, options.timeLimitSeconds);
+    return limitReached(verdictClass, runLimitFirst ? runLimitLine : limitLine, limitAt);
 }
 
-// The same for an alarm of that many seconds which prints a line of its own.
-Verdict Run::limitReached(VerdictClass verdictClass, std::string line, unsigned seconds) const {
+// The same for an alarm that prints a line of its own, reached that many seconds into the run.
+Verdict Run::limitReached(VerdictClass verdictClass, std::string line, double at) const {
     Verdict reached;
     reached.verdictClass = verdictClass;
     reached.status = statusFor(verdictClass, 0);
@@ -369,7 +409,11 @@ Verdict Run::limitReached(VerdictClass verdictClass, std::string line, unsigned 
     reached.messages = verdict.messages;
     reached.frameAsked = verdict.frameAsked;
     reached.counts = counts();
-    reached.seconds = armedAfter + seconds;
+    reached.seconds = at;
+    reached.problem = verdict.problem;
+    reached.answer = verdict.answer;
+    reached.error = verdict.error;
+    reached.resources = ResourceUse::ofThisProcess();
     return reached;
 }
 
@@ -378,7 +422,8 @@ Verdict Run::witnessCutShort() const {
     Verdict reached = verdict;
     reached.witness = "c the witness was cut short: the time limit was reached\n";
     reached.counts = counts();
-    reached.seconds = armedAfter + options.timeLimitSeconds;
+    reached.seconds = limitAt;
+    reached.resources = ResourceUse::ofThisProcess();
     return reached;
 }
 
@@ -395,16 +440,27 @@ void Run::prepareTimeLimit(const Verdict& reached) {
 void Run::prepareLimitReached(VerdictClass verdictClass) {
     prepareTimeLimit(limitReached(verdictClass));
     limitPreparedFor = verdictClass;
+    limitPreparedForRun = runLimitFirst;
 }
 
-// The text prepared already stands unless what it says has changed: the class, and in JSON the
-// counts and the time.
+// The text prepared already stands unless what it says has changed: the class, the limit, and
+// in JSON the counts and the time.
 void Run::armTimeLimit(VerdictClass whenReached) {
     armedAfter = elapsed();
-    if (options.json || limitPreparedFor != whenReached)
+    chooseLimit(true);
+    if (options.json || limitPreparedFor != whenReached || limitPreparedForRun != runLimitFirst)
         prepareLimitReached(whenReached);
-    if (environment.armTimeLimit)
-        TimeLimit::arm(options.timeLimitSeconds);
+    if (environment.armTimeLimit && (options.timeLimitSeconds != 0 || runLimitFirst))
+        TimeLimit::arm(limitAt - armedAfter);
+}
+
+// Before the evaluation only the run limit comes; from it on, the time limit too.
+void Run::chooseLimit(bool evaluationLimited) {
+    const double timeLimitAt = armedAfter + options.timeLimitSeconds;
+    const bool timeLimited = evaluationLimited && options.timeLimitSeconds != 0;
+    runLimitFirst = options.runLimitSeconds != 0 &&
+                    (!timeLimited || options.runLimitSeconds <= timeLimitAt);
+    limitAt = runLimitFirst ? double(options.runLimitSeconds) : timeLimitAt;
 }
 
 // The budget of an unsatisfiability check, when shorter than the time limit, is an alarm of its
@@ -412,7 +468,8 @@ void Run::armTimeLimit(VerdictClass whenReached) {
 void Run::armBudget(unsigned seconds) {
     armedAfter = elapsed();
     prepareTimeLimit(limitReached(VerdictClass::unsatUndecided, UnsatCheck::outOfTimeLine(seconds),
-                                  seconds));
+                                  armedAfter + seconds));
+    limitPreparedFor.reset(); // the text prepared is the budget's, not a limit's
     if (environment.armTimeLimit)
         TimeLimit::arm(seconds);
 }
@@ -439,7 +496,7 @@ void Run::writeJson() {
         const std::string text = JsonRenderer::text(verdict);
         std::fwrite(text.data(), 1, text.size(), stdout);
     } catch (const std::bad_alloc&) {
-        std::fputs("modalcheck: out of memory while writing the report\n", stderr);
+        ErrorOutput::put("modalcheck: out of memory while writing the report\n");
         end(VerdictClass::resourceError, outOfMemoryStatus);
     }
 }

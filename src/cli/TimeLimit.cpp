@@ -1,5 +1,6 @@
 #include "cli/TimeLimit.h"
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,11 +74,16 @@ void TimeLimit::prepare(std::string line, int status, int statusWhenUnwritten) {
     waitForTheEnd();
 }
 
-void TimeLimit::arm(unsigned seconds) {
-    if (seconds == 0)
+void TimeLimit::arm(double seconds) {
+    if (seconds <= 0)
         return;
     std::fflush(stdout); // the line must come after everything written so far
-    alarm(seconds);
+    itimerval timer{};
+    timer.it_value.tv_sec = time_t(seconds);
+    timer.it_value.tv_usec = suseconds_t((seconds - double(timer.it_value.tv_sec)) * 1e6);
+    if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0)
+        timer.it_value.tv_usec = 1;
+    setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 void TimeLimit::hold() {

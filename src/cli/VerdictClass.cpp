@@ -18,8 +18,12 @@ constexpr Row rows[] = {
     {VerdictClass::unknown, 20, "unknown"},
     {VerdictClass::unsatUndecided, 21, "unsatisfiability-undecided"},
     {VerdictClass::notCheckable, 30, "not-checkable"},
+    {VerdictClass::unsatUnchecked, 31, "unsatisfiability-unchecked"},
+    {VerdictClass::noAnswer, 32, "no-answer"},
     {VerdictClass::defectiveProblem, 40, "defective-problem"},
+    {VerdictClass::manifestError, 41, "manifest-error"},
     {VerdictClass::resourceError, 50, "resource-error"},
+    {VerdictClass::crashed, 51, "crashed"},
     {VerdictClass::usage, 2, "usage"},
 };
 

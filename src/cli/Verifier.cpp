@@ -1,10 +1,15 @@
 #include "cli/Verifier.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "answer/ReaderKernel.h"
+#include "cli/Batch.h"
 #include "cli/CommandLine.h"
 #include "cli/Run.h"
 #include "cli/VerdictClass.h"
+#include "support/AddressSpace.h"
+#include "support/LargeStack.h"
 
 namespace {
 
@@ -30,6 +35,13 @@ int Verifier::run(int argc, char** argv, const Options& environment) {
     case CommandLine::Request::run:
         break;
     }
+    if (!readerKernelOfEnvironment()) {
+        std::fprintf(stderr, "%s: invalid MODALCHECK_READER '%s' (plain or fast)\n", name,
+                     std::getenv("MODALCHECK_READER"));
+        return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : wrongOptionStatus;
+    }
+    if (options.batch)
+        return Batch(options, environment).run();
     if (!options.hasProblem) {
         std::fprintf(stderr,
                      "The checker should be called as follow: \ncat solution | %s problem\n"
@@ -37,5 +49,14 @@ int Verifier::run(int argc, char** argv, const Options& environment) {
                      name, name);
         return options.exitStatusTellsVerdict ? statusOf(VerdictClass::usage) : -1;
     }
-    return Run(options, environment).verify().status;
+    return verify(options, environment);
+}
+
+int Verifier::verify(const RunOptions& options, const Options& environment) {
+    const auto verifyHere = [&] { return Run(options, environment).verify().status; };
+    if (!environment.ownProcess)
+        return verifyHere();
+    if (options.memoryLimitMiB != 0)
+        AddressSpace::limitTo(std::size_t(options.memoryLimitMiB) << 20);
+    return LargeStack::run(verifyHere);
 }

@@ -12,6 +12,7 @@
 #include "explain/Witness.h"
 #include "explain/WitnessPrinter.h"
 #include "modal.h"
+#include "support/ErrorOutput.h"
 
 Explanation::Explanation(bool explain, std::string dotPath, std::string problemPath,
                          std::size_t nbSteps, bool wholeModel)
@@ -77,7 +78,7 @@ bool Explanation::writeGraph(const std::string& graph) const {
     const bool closed = file != nullptr && std::fclose(file) == 0;
     if (written && closed)
         return true;
-    std::fprintf(stderr, "modalcheck: the graph could not be written to %s: %s\n", dotPath.c_str(),
-                 std::strerror(errno));
+    ErrorOutput::print("modalcheck: warning: the graph could not be written to %s: %s\n",
+                       dotPath.c_str(), std::strerror(errno));
     return false;
 }

@@ -368,31 +368,19 @@ void EdgeIndex::finish(unsigned nbThreads) {
                 work(sources.data() + first, last - first);
             });
         if (isCompact(uint64_t(largestSource) + 2, targets.size())) {
-            // The edges as they came are handed back while the shared worlds are found, if they
-            // were not found with the grouping: both take about as long. The thread stops
-            // before they go.
             GrowingArray<uint32_t> arrived[2] = {std::move(sources), std::move(targets)};
-            const bool sharedFound = groupCompact(largestSource, arrived[0].data(),
-                                                  arrived[1].data(), arrived[1].size(), threads);
-            WorkerThreads releaser(1);
-            std::future<void> released = releaser.run([&arrived] {
-                arrived[0].release();
-                arrived[1].release();
-            });
-            if (!sharedFound)
-                findShared(threads);
-            released.get();
-            return;
+            groupCompact(largestSource, arrived[0].data(), arrived[1].data(), arrived[1].size(),
+                         threads);
+        } else {
+            groupSparse();
         }
-        groupSparse();
     }
     findShared(threads);
 }
 
 // A counting sort by source: stable, so each world keeps its successors in edge order. The
-// grouped targets replace those given. Tells whether the shared worlds were found as well,
-// which slices on threads do as they place the targets, when their marks take little room.
-bool EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
+// grouped targets replace those given.
+void EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
                              const uint32_t* targetOf, std::size_t nbEdges,
                              WorkerThreads& threads) {
     const std::size_t nbWorlds = std::size_t(largestSource) + 1;
@@ -404,26 +392,9 @@ bool EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
     askForLargePages(place, nbEdges * sizeof(uint32_t));
     // Slices of the edges are counted and placed on threads when a count for every slice and
     // world costs little beside the edges themselves.
-    const std::size_t countBytes = 8 * nbWorlds;
-    if (nbSlicesFor(nbEdges, threads.size(), countBytes) >= 2) {
-        const uint32_t largestTarget =
-            largestOf(nbEdges, threads, [&](std::size_t first, std::size_t last, auto work) {
-                work(targetOf + first, last - first);
-            });
-        std::optional<TargetMarks> marks;
-        const uint64_t nbBits = nbSharedBitsFor(largestTarget, nbEdges);
-        unsigned nbSlices =
-            nbSlicesFor(nbEdges, threads.size(), countBytes + TargetMarks::bytesPerSlice(nbBits));
-        if (nbSlices >= 2)
-            marks.emplace(nbBits, nbSlices);
-        else
-            nbSlices = nbSlicesFor(nbEdges, threads.size(), countBytes);
-        scatterInSlices(sourceOf, targetOf, nbEdges, nbWorlds, nbSlices, place,
-                        marks ? &*marks : nullptr, threads);
-        targets = std::move(grouped);
-        if (marks)
-            keepShared(*marks);
-        return marks.has_value();
+    const unsigned nbSlices = nbSlicesFor(nbEdges, threads.size(), 8 * nbWorlds);
+    if (nbSlices >= 2) {
+        scatterInSlices(sourceOf, targetOf, nbEdges, nbWorlds, nbSlices, place, threads);
     } else {
         for (std::size_t i = 0; i < nbEdges; ++i)
             ++begin[sourceOf[i] + 1];
@@ -437,7 +408,6 @@ bool EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
         begin[0] = 0;
     }
     targets = std::move(grouped);
-    return false;
 }
 
 // The counting sort on threads: each slice of the edges counts its sources, the counts give
@@ -445,7 +415,7 @@ bool EdgeIndex::groupCompact(uint32_t largestSource, const uint32_t* sourceOf,
 // targets there. The result is the one a single pass gives.
 void EdgeIndex::scatterInSlices(const uint32_t* sourceOf, const uint32_t* targetOf,
                                 std::size_t nbEdges, std::size_t nbWorlds, unsigned nbSlices,
-                                uint32_t* grouped, TargetMarks* marks, WorkerThreads& threads) {
+                                uint32_t* grouped, WorkerThreads& threads) {
     auto sliceBegin = [&](unsigned slice) { return nbEdges * slice / nbSlices; };
     GrowingArray<uint64_t> counts; // of slice k for world w at k * nbWorlds + w
     uint64_t* count = counts.appendZeros(std::size_t(nbSlices) * nbWorlds);
@@ -468,18 +438,8 @@ void EdgeIndex::scatterInSlices(const uint32_t* sourceOf, const uint32_t* target
     begin[nbWorlds] = next;
     onSlices(threads, nbSlices, [&](unsigned slice) {
         uint64_t* own = count + std::size_t(slice) * nbWorlds;
-        if (marks != nullptr)
-            marks->clear(slice);
-        // The targets are marked a stretch at a time, while the cache still holds them.
-        constexpr std::size_t stretchEdges = std::size_t(1) << 13;
-        for (std::size_t first = sliceBegin(slice), last = sliceBegin(slice + 1); first < last;
-             first += stretchEdges) {
-            const std::size_t end = std::min(last, first + stretchEdges);
-            for (std::size_t i = first; i < end; ++i)
-                grouped[own[sourceOf[i]]++] = targetOf[i];
-            if (marks != nullptr)
-                marks->mark(slice, targetOf + first, end - first);
-        }
+        for (std::size_t i = sliceBegin(slice), last = sliceBegin(slice + 1); i < last; ++i)
+            grouped[own[sourceOf[i]]++] = targetOf[i];
     });
 }
 

@@ -16,6 +16,14 @@ uint32_t magnitude(int32_t literal) {
 // Zero bytes the open run keeps after its end, so that packing reads whole groups of eight.
 constexpr std::size_t packedBytes = 8;
 
+// The bits set in a word, counted in pairs, fours and bytes at once, then summed by a product.
+std::size_t nbBitsOf(uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return std::size_t((bits * 0x0101010101010101u) >> 56);
+}
+
 // Bit 0 of each byte of eight, byte i giving bit i: the product puts each at bit 56 + i.
 uint8_t gatherLowBits(uint64_t eight) {
     return uint8_t(((eight & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
@@ -262,6 +270,47 @@ int Valuations::valueOf(std::size_t world, int32_t variable) const {
     if ((start & narrowFlag) != 0)
         return sparseValue<int16_t>(run, nbBytes / sizeof(int16_t), uint32_t(variable));
     return sparseValue<int32_t>(run, nbBytes / sizeof(int32_t), uint32_t(variable));
+}
+
+std::size_t Valuations::nbValuesOf(std::size_t world) const {
+    if (world >= nbStoredWorlds())
+        return 0;
+    const uint64_t start = starts[world];
+    const uint64_t end = starts[world + 1] & ~flags;
+    const uint64_t from = start & ~flags;
+    if ((start & sparseFlag) == 0) { // one bit for each variable with a value, in the first plane
+        std::size_t count = 0;
+        const uint64_t planeEnd = from + (end - from) / 2;
+        for (uint64_t at = from; at < planeEnd; at += 8) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, arena.data() + at, std::min<uint64_t>(8, planeEnd - at));
+            count += nbBitsOf(bits);
+        }
+        return count;
+    }
+    if ((start & narrowFlag) != 0)
+        return nbSparseValues<int16_t>(arena.data() + from, (end - from) / sizeof(int16_t));
+    return nbSparseValues<int32_t>(arena.data() + from, (end - from) / sizeof(int32_t));
+}
+
+// Records sorted by variable are one a variable; a few in line order may repeat one.
+template <typename Record>
+std::size_t Valuations::nbSparseValues(const int8_t* run, std::size_t nbRecords) {
+    if (nbRecords > nbUnsortedRecords)
+        return nbRecords;
+    auto variableAt = [run](std::size_t at) {
+        Record literal;
+        std::memcpy(&literal, run + at * sizeof literal, sizeof literal);
+        return magnitude(literal);
+    };
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < nbRecords; ++at) {
+        std::size_t later = at + 1;
+        while (later < nbRecords && variableAt(later) != variableAt(at))
+            ++later;
+        count += later == nbRecords;
+    }
+    return count;
 }
 
 bool Valuations::isDense(std::size_t world) const {

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "ProgramCase.h"
@@ -27,10 +30,10 @@ TEST(Cli, WithoutArgumentPrintsUsage) {
     expectOutcome(result, "", usage(), 255);
 }
 
-TEST(Cli, ArgumentsAfterTheFirstAreIgnored) {
+TEST(Cli, OperandsAfterTheFirstAreNamedAndIgnored) {
     TemporaryFile problem("p1", ".mod");
-    RunResult result = runProgram({problem.path(), "--help", "other.mod"}, text(p1Model));
-    expectOutcome(result, "OK 1\n", "", 0);
+    RunResult result = runProgram({problem.path(), "other.mod"}, text(p1Model));
+    expectOutcome(result, "OK 1\n", "modalcheck: extra operand 'other.mod' ignored\n", 0);
 }
 
 TEST(Cli, MissingProblemFileIsReportedWithoutReadingTheSolution) {
@@ -50,12 +53,6 @@ TEST(Cli, ClosedStandardInputIsReportedAfterTheFormula) {
     RunResult result = runProgram({problem.path()}, Stdin{Stdin::Closed, ""});
     expectOutcome(result, "c PARSER: syntax error near token 'p2'\nc\n",
                   "Problem with the solution file !\n", 254);
-}
-
-TEST(Cli, DirectoryAsStandardInputHasNoModel) {
-    TemporaryFile problem("p1", ".mod");
-    RunResult result = runProgram({problem.path()}, Stdin{Stdin::File, sourcePath("examples")});
-    expectOutcome(result, "ERROR: solution not in Kripke-CNF.\n", "", 0);
 }
 
 TEST(Cli, ScannerRejectionEndsTheRunBeforeTheSolutionIsRead) {
@@ -103,6 +100,53 @@ TEST(Cli, AlarmPrintsTheTimeLimitLine) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readWholeFile(out.path()), "UNKNOWN: VERIFIER EXCEEDED TIME LIMIT (900 s)\n");
+}
+
+} // namespace
+
+namespace {
+
+// Sets MODALCHECK_READER for the runs of one test, then puts back what it was.
+class ReaderForced {
+  public:
+    explicit ReaderForced(const char* kernel) {
+        const char* before = std::getenv(name);
+        if (before != nullptr)
+            saved = before;
+        if (kernel != nullptr)
+            setenv(name, kernel, 1);
+        else
+            unsetenv(name);
+    }
+    ~ReaderForced() {
+        if (saved)
+            setenv(name, saved->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+  private:
+    static constexpr const char* name = "MODALCHECK_READER";
+    std::optional<std::string> saved;
+};
+
+// Either kernel of the reader may be forced; any other value is a usage error, reported before
+// anything is read.
+TEST(Cli, TheReaderKernelIsForcedByTheEnvironment) {
+    TemporaryFile problem("p1", ".mod");
+    for (const char* kernel : {"plain", "fast", static_cast<const char*>(nullptr)}) {
+        ReaderForced forced(kernel);
+        expectOutcome(runProgram({problem.path()}, text(p1Model)), "OK 1\n", "", 0,
+                      kernel != nullptr ? kernel : "not set");
+    }
+    for (const char* wrong : {"", "Plain", "fast ", "simd"}) {
+        ReaderForced forced(wrong);
+        const std::string err = programPath() + ": invalid MODALCHECK_READER '" + wrong +
+                                "' (plain or fast)\n";
+        expectOutcome(runProgram({problem.path()}, text(p1Model)), "", err, 64, wrong);
+        expectOutcome(runProgram({"--status", problem.path()}, text(p1Model)), "", err, 2, wrong);
+        EXPECT_EQ(runProgram({"--help"}, text(p1Model)).status, 0) << "--help is not a run";
+    }
 }
 
 } // namespace

@@ -54,6 +54,8 @@ const CommandLineCase cases[] = {
     {"HelpLong", {"--help"}, closed, helpText(), "", 0},
     {"HelpShort", {"-h"}, closed, helpText(), "", 0},
     {"HelpBeforeTheProblem", {"-h", "{problem}"}, text(p1Model), helpText(), "", 0},
+    {"HelpAfterTheProblem", {"{problem}", "--help", "other.mod"}, text(p1Model), helpText(), "",
+     0},
     {"HelpBeforeVersionWins", {"-hV"}, closed, helpText(), "", 0},
     {"VersionLong", {"--version"}, closed, version, "", 0},
     {"VersionShort", {"-V"}, closed, version, "", 0},
@@ -133,11 +135,29 @@ const CommandLineCase cases[] = {
      "modalcheck: cannot open the solution file /nonexistent/answer.sol: No such file or "
      "directory\n",
      2},
-    {"SolutionFileAfterTheProblemIsIgnored", {"{problem}", "--solution={answer}"},
-     text("s UNSATISFIABLE\n"), "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n", "",
-     0},
-    {"SecondOperandIsIgnored", {"{problem}", "{answer}"}, text("s UNSATISFIABLE\n"),
-     "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n", "", 0},
+    {"SolutionFileIsADirectory", {"--solution=" + sourcePath("examples"), "{problem}"},
+     text(p1Model), "", "modalcheck: cannot read the solution: Is a directory\n", 6},
+    {"SolutionFileIsADirectoryUnderStatus",
+     {"--status", "--solution=" + sourcePath("examples"), "{problem}"}, text(p1Model), "",
+     "modalcheck: cannot read the solution: Is a directory\n", 50},
+    {"SolutionFileUnreadable", {"--solution=/proc/self/mem", "{problem}"}, text(p1Model), "",
+     "modalcheck: cannot read the solution: Input/output error\n", 6},
+    {"SolutionFileAfterTheProblem", {"{problem}", "--solution={answer}"},
+     text("s UNSATISFIABLE\n"), "OK 1\n", "", 0},
+    {"StatusAfterTheProblem", {"{problem}", "--status"}, text("s UNSATISFIABLE\n"),
+     "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n", "", 31},
+    {"OptionsOnBothSidesOfTheProblem", {"--status", "{problem}", "--solution", "{answer}"},
+     text("s UNSATISFIABLE\n"), "OK 1\n", "", 0},
+    {"WrongOptionAfterTheProblem", {"{problem}", "--stauts"}, text(p1Model), "",
+     "{name}: unrecognized option '--stauts'\n" + tryHelp, 64},
+    {"SecondOperandIsIgnoredAndNamed", {"{problem}", "{answer}"}, text("s UNSATISFIABLE\n"),
+     "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n",
+     "modalcheck: extra operand '{answer}' ignored\n", 0},
+    {"EveryExtraOperandIsNamed", {"{problem}", "-", "b.sol"}, text(p1Model), "OK 1\n",
+     "modalcheck: extra operand '-' ignored\nmodalcheck: extra operand 'b.sol' ignored\n", 0},
+    {"OptionAfterDoubleDashIsAnOperand", {"--", "{problem}", "--status"},
+     text("s UNSATISFIABLE\n"), "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n",
+     "modalcheck: extra operand '--status' ignored\n", 0},
     {"DoubleDashEndsTheOptions", {"--", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
     {"DoubleDashMakesAnOptionTheProblem", {"--", "-h"}, text(p1Model), "",
      "Problem with opening the formula file\nVerify the path of -h", 1},
@@ -148,6 +168,32 @@ const CommandLineCase cases[] = {
     {"NoOperandUnderStatus", {"--status"}, text(p1Model), "", usage, 2},
     {"ClosedStandardInputUnderStatus", {"--status", "{problem}"}, closed, "",
      "Problem with the solution file !\n", 2},
+    {"RunLimitNotANumber", {"--run-limit=soon", "{problem}"}, text(p1Model), "",
+     "{name}: invalid run limit 'soon' (a whole number of seconds)\n" + tryHelp, 64},
+    {"RunLimitWithinReach", {"--run-limit=60", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
+    {"MemoryLimitNotANumber", {"--memory-limit=1G", "{problem}"}, text(p1Model), "",
+     "{name}: invalid memory limit '1G' (a whole number of mebibytes)\n" + tryHelp, 64},
+    {"MemoryLimitNone", {"--memory-limit=0", "{problem}"}, text(p1Model), "OK 1\n", "", 0},
+    {"JobsNone", {"--jobs=0", "--batch={answer}"}, closed, "",
+     "{name}: invalid number of jobs '0' (1 to 1024)\n" + tryHelp, 64},
+    {"JobsTooMany", {"--jobs=1025", "--batch={answer}"}, closed, "",
+     "{name}: invalid number of jobs '1025' (1 to 1024)\n" + tryHelp, 64},
+    {"ShardFromZero", {"--shard=0/4", "--batch={answer}"}, closed, "",
+     "{name}: invalid shard '0/4' (I/N, from 1/N to N/N)\n" + tryHelp, 64},
+    {"ShardBeyondItsCount", {"--shard=5/4", "--batch={answer}"}, closed, "",
+     "{name}: invalid shard '5/4' (I/N, from 1/N to N/N)\n" + tryHelp, 64},
+    {"ShardWithoutCount", {"--shard=1", "--batch={answer}"}, closed, "",
+     "{name}: invalid shard '1' (I/N, from 1/N to N/N)\n" + tryHelp, 64},
+    {"ShardOfNone", {"--shard=1/0", "--batch={answer}"}, closed, "",
+     "{name}: invalid shard '1/0' (I/N, from 1/N to N/N)\n" + tryHelp, 64},
+    {"BatchWithOneSolution", {"--batch={answer}", "--solution={answer}"}, closed, "",
+     "{name}: --solution names one file, and the pairs of a batch name their own\n" + tryHelp,
+     64},
+    {"BatchWithOneGraph", {"--status", "--batch={answer}", "--dot=g.dot"}, closed, "",
+     "{name}: --dot names one file, and the pairs of a batch name their own\n" + tryHelp, 2},
+    {"BatchManifestMissing", {"--batch=/nonexistent/pairs.txt"}, closed, "",
+     "modalcheck: cannot open the manifest /nonexistent/pairs.txt: No such file or directory\n",
+     2},
 };
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
@@ -162,7 +208,8 @@ TEST_P(CommandLineTest, PrintsExactlyWhatIsExpected) {
             replaced(replaced(argument, "{problem}", problem.path()), "{answer}", answer.path()));
     const std::string name = programPath();
     expectOutcome(runProgram(arguments, row.input), replaced(row.out, "{name}", name),
-                  replaced(row.err, "{name}", name), row.status);
+                  replaced(replaced(row.err, "{name}", name), "{answer}", answer.path()),
+                  row.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineTest, testing::ValuesIn(cases),
@@ -175,9 +222,11 @@ TEST(CommandLineHelp, EveryOptionListedIsTaken) {
     TemporaryFile problem("p1", ".mod");
     TemporaryFile answer(p1Model, ".sol");
     TemporaryFile graph("", ".dot");
+    // A batch's manifest names the pair; the problem file would be an extra operand.
+    TemporaryFile manifest(problem.path() + "\t" + answer.path() + "\n");
     const std::map<std::string, std::string> argumentOf = {
         {"FILE", answer.path()}, {"SECONDS", "5"}, {"FORMAT", "text"}, {"LETTER", "p"},
-        {"N", "2"},           {"STEPS", "5"}, {"LOGIC", "S5"}};
+        {"N", "2"},   {"I/N", "1/1"},  {"MIB", "0"}, {"STEPS", "5"}, {"LOGIC", "S5"}};
     std::istringstream help(helpText());
     std::size_t nbListed = 0;
     for (std::string line; std::getline(help, line);) {
@@ -193,14 +242,28 @@ TEST(CommandLineHelp, EveryOptionListedIsTaken) {
             const std::string kind = option.substr(equals + 1, option.find(']') - equals - 1);
             ASSERT_EQ(argumentOf.count(kind), 1u) << line;
             const bool drawn = name == "--dot" || name == "--dot-whole";
-            option = name + "=" + (drawn ? graph.path() : argumentOf.at(kind));
+            option = name + "=" +
+                     (drawn ? graph.path() : name == "--batch" ? manifest.path() : argumentOf.at(kind));
         }
         ++nbListed;
-        const RunResult result = runProgram({option, problem.path()}, text(p1Model));
-        EXPECT_EQ(result.err, "") << option;
+        const bool batch = option.rfind("--batch=", 0) == 0;
+        const RunResult result = batch ? runProgram({option}, closed)
+                                       : runProgram({option, problem.path()}, text(p1Model));
+        EXPECT_EQ(result.err, batch ? "modalcheck: 1 pair: 1 verified\n" : "") << option;
         EXPECT_EQ(result.status, 0) << option;
     }
-    EXPECT_EQ(nbListed, 16u);
+    EXPECT_EQ(nbListed, 21u);
+}
+
+// A run that fits in its memory limit gets its verdict as without the limit.
+TEST(CommandLineMemoryLimit, ARunWithinItsLimitIsAsWithoutIt) {
+    if (builtWithAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs more address space than any such limit";
+    if (!testWrapper().empty())
+        GTEST_SKIP() << "a wrapper needs address space of its own";
+    TemporaryFile problem("p1", ".mod");
+    for (const char* limit : {"--memory-limit=64", "--memory-limit=4096"})
+        expectOutcome(runProgram({limit, problem.path()}, text(p1Model)), "OK 1\n", "", 0, limit);
 }
 
 // The manual is made from its template with the version that --version prints.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ProgramCase.h"
 
 namespace {
@@ -328,16 +330,35 @@ TEST(Dot, LargeModelsAreDrawnAroundTheWitness) {
     EXPECT_EQ(std::system(("dot -Tsvg " + graph.path() + " -o /dev/null").c_str()), 0);
 }
 
-TEST(Dot, AGraphThatCannotBeWrittenEndsTheRunWithItsStatus) {
-    RunResult result = runProgram({"--dot=/nonexistent/graph.dot", problem},
-                                  answer("box-and-diamond.sol"));
-    expectOutcome(result, "OK 3\n",
-                  "modalcheck: the graph could not be written to /nonexistent/graph.dot: No such "
-                  "file or directory\n",
-                  5);
-    RunResult byClass = runProgram({"--status", "--dot=/nonexistent/graph.dot", problem},
-                                   answer("box-and-diamond.sol"));
-    EXPECT_EQ(byClass.status, 50);
+// The graph is beside the verdict: one that cannot be written is a warning, and the verdict
+// keeps its class and status, in every output form.
+TEST(Dot, AGraphThatCannotBeWrittenIsAWarningBesideTheVerdict) {
+    const std::string warning = "modalcheck: warning: the graph could not be written to "
+                                "/nonexistent/graph.dot: No such file or directory\n";
+    const struct {
+        const char* answer;
+        std::string out;
+        int byClass;
+    } rows[] = {
+        {"box-and-diamond.sol", "OK 3\n", 0},
+        {"box-and-diamond-wrong.sol",
+         "ERROR: model is incorrect\np2is not in w_2but its negation is !\n\n", 10},
+    };
+    for (const auto& row : rows) {
+        expectOutcome(runProgram({"--dot=/nonexistent/graph.dot", problem}, answer(row.answer)),
+                      row.out, warning, 0, row.answer);
+        expectOutcome(
+            runProgram({"--status", "--dot=/nonexistent/graph.dot", problem}, answer(row.answer)),
+            row.out, warning, row.byClass, row.answer);
+        const RunResult json =
+            runProgram({"--format=json", "--dot=/nonexistent/graph.dot", problem}, answer(row.answer));
+        EXPECT_EQ(json.status, 0);
+        EXPECT_EQ(json.err, warning);
+        const nlohmann::json object = nlohmann::json::parse(json.out);
+        EXPECT_EQ(object["verdict"], row.out);
+        EXPECT_EQ(object["class"], row.byClass == 0 ? "verified" : "incorrect");
+        EXPECT_EQ(object["error"], warning);
+    }
 }
 
 } // namespace

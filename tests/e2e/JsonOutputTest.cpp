@@ -1,12 +1,14 @@
 // --format=json: the fields of the one object, read back with a JSON parser.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "../JsonRecord.h"
 #include "ProgramCase.h"
 
 using nlohmann::json;
@@ -37,7 +39,9 @@ TEST(JsonOutput, VerifiedModelHasEveryFieldInOrder) {
     for (const auto& field : inOrder.items())
         keys.push_back(field.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"class", "status", "verdict", "messages", "failure",
-                                              "witness", "declared", "read", "seconds"}));
+                                              "witness", "declared", "read", "seconds",
+                                              "schemaVersion", "programVersion", "problem",
+                                              "answer", "error", "peakMemoryKiB", "cpuSeconds"}));
     EXPECT_EQ(object["class"], "verified");
     EXPECT_EQ(object["verdict"], "OK 3\n");
     EXPECT_EQ(object["messages"], json::array());
@@ -47,6 +51,68 @@ TEST(JsonOutput, VerifiedModelHasEveryFieldInOrder) {
     EXPECT_TRUE(object["seconds"].is_number());
     EXPECT_GE(object["seconds"].get<double>(), 0.0);
     EXPECT_LT(object["seconds"].get<double>(), 60.0);
+    EXPECT_EQ(object["schemaVersion"], 3);
+    EXPECT_EQ(object["programVersion"], MODALCHECK_VERSION);
+    EXPECT_EQ(inOrder["problem"], file.path());
+    EXPECT_EQ(object["answer"], "-");
+    EXPECT_EQ(object["error"], "");
+    // A run of this program takes some hundreds of KiB at least, and less than a minute.
+    EXPECT_GT(object["peakMemoryKiB"].get<long>(), 100);
+    EXPECT_LT(object["peakMemoryKiB"].get<long>(), 1 << 20);
+    EXPECT_GE(object["cpuSeconds"].get<double>(), 0.0);
+    EXPECT_LT(object["cpuSeconds"].get<double>(), 60.0);
+}
+
+// The times are plain decimals, however small: a number like 7.3e-05 is not written.
+TEST(JsonOutput, TimesAreWrittenAsPlainDecimals) {
+    TemporaryFile file("p1", ".mod");
+    const std::regex plain("\"seconds\":[0-9]+\\.[0-9]+,.*\"cpuSeconds\":[0-9]+\\.[0-9]+\\}\n");
+    for (int round = 0; round < 20; ++round) {
+        const RunResult result =
+            runProgram({"--format=json", "--solution=" + sourcePath("examples/one-world.sol"),
+                        file.path()},
+                       Stdin{Stdin::Closed, ""});
+        EXPECT_TRUE(std::regex_search(result.out, plain)) << result.out;
+    }
+}
+
+// What the run writes on standard error is in the object too; standard error stays as it was.
+TEST(JsonOutput, ErrorHoldsWhatWentToStandardError) {
+    TemporaryFile file("p1", ".mod");
+    const std::string missing = "modalcheck: cannot open the solution file /nonexistent/a.sol: "
+                                "No such file or directory\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+        std::string className;
+        std::string answer;
+    } rows[] = {
+        {{"--solution=/nonexistent/a.sol", file.path()}, missing, "usage", "/nonexistent/a.sol"},
+        {{file.path(), "answer.sol"}, "modalcheck: extra operand 'answer.sol' ignored\n",
+         "verified", "-"},
+        {{"--dot=/nonexistent/g.dot", file.path()},
+         "modalcheck: warning: the graph could not be written to /nonexistent/g.dot: No such "
+         "file or directory\n",
+         "verified", "-"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> arguments{"--format=json"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const RunResult result = runProgram(arguments, model("v 1 1\nv 1 0\n"));
+        EXPECT_EQ(result.err, row.err);
+        const json object = json::parse(result.out);
+        EXPECT_EQ(object["error"], row.err);
+        EXPECT_EQ(object["class"], row.className);
+        EXPECT_EQ(object["answer"], row.answer);
+    }
+}
+
+// The schema check at the end of the tests sees every object the tests saw.
+TEST(JsonOutput, EveryObjectIsKeptForTheSchemaCheck) {
+    TemporaryFile file("p1", ".mod");
+    const std::string before = readWholeFile(recordPath());
+    const RunResult result = runProgram({"--format=json", file.path()}, model("v 1 1\nv 1 0\n"));
+    EXPECT_EQ(readWholeFile(recordPath()), before + result.out);
 }
 
 // The record names the literal, its world and its variable; the node is in formula syntax.
@@ -176,6 +242,19 @@ TEST(JsonOutput, CountsAreThoseDeclaredAndThoseRead) {
     object = runJson("p1", model("v 0 0\n"));
     EXPECT_EQ(object["class"], "not-checkable");
     EXPECT_EQ(object["verdict"], "UNKNOWN: No model was provided.\n\n");
+    // A header that declares no model still gives its numbers, those below 1 as 0.
+    const std::pair<std::string, json> headers[] = {
+        {"v 0 5\n", {{"variables", 0}, {"worlds", 5}}},
+        {"v 3 0\n", {{"variables", 3}, {"worlds", 0}}},
+        {"v -2 4\n", {{"variables", 0}, {"worlds", 4}}},
+        {"v 3\n", {{"variables", 3}, {"worlds", 0}}},
+        {"v\n", {{"variables", 0}, {"worlds", 0}}},
+    };
+    for (const auto& [header, declared] : headers) {
+        object = runJson("p1", model(header));
+        EXPECT_EQ(object["declared"], declared) << header;
+        EXPECT_EQ(object["verdict"], "UNKNOWN: No model was provided.\n\n") << header;
+    }
 }
 
 TEST(JsonOutput, UnopenableProblemFileStillGivesTheObject) {
@@ -187,6 +266,8 @@ TEST(JsonOutput, UnopenableProblemFileStillGivesTheObject) {
     const json object = json::parse(result.out);
     EXPECT_EQ(object["class"], "defective-problem");
     EXPECT_EQ(object["verdict"], "");
+    EXPECT_EQ(object["error"], result.err);
+    EXPECT_EQ(object["problem"], "/nonexistent/problem.mod");
 }
 
 TEST(JsonOutput, UsageErrorsStayOnStandardError) {

@@ -33,6 +33,11 @@ RunResult runOnProblem(const std::string& problem, const Stdin& solution);
 // Standard input holding the given text.
 inline Stdin text(const std::string& content) { return Stdin{Stdin::Text, content}; }
 
+// Standard input giving the bytes, then a read that fails with EIO.
+inline Stdin failingAfter(const std::string& content) {
+    return Stdin{Stdin::FailingRead, content};
+}
+
 // A solution marked satisfiable whose value lines follow the status line.
 inline Stdin model(const std::string& valueLines) {
     return text("s SATISFIABLE\n" + valueLines);

@@ -1,7 +1,9 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "../JsonRecord.h"
 
 namespace {
 
@@ -56,6 +60,17 @@ TemporaryFile::~TemporaryFile() { std::remove(path_.c_str()); }
 
 std::string programPath() { return MODALCHECK_BINARY; }
 
+void execProgram(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{programPath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(126);
+}
+
 std::string sourcePath(const std::string& relative) {
     return std::string(MODALCHECK_SOURCE_DIR) + "/" + relative;
 }
@@ -68,9 +83,11 @@ std::string readWholeFile(const std::string& path) {
 }
 
 Stdin throughPipe(const Stdin& input) {
+    struct stat status;
     if (input.kind == Stdin::Text)
         return Stdin{Stdin::Pipe, input.content};
-    if (input.kind == Stdin::File)
+    if (input.kind == Stdin::File && stat(input.content.c_str(), &status) == 0 &&
+        !S_ISDIR(status.st_mode))
         return Stdin{Stdin::Pipe, readWholeFile(input.content)};
     return input;
 }
@@ -97,6 +114,41 @@ pid_t feedPipe(const std::string& content, int writeEnd) {
     close(writeEnd);
     return feeder;
 }
+
+// The bytes, as a descriptor whose reads fail with EIO after them: they end this process's
+// memory just before a page it does not map, read through /proc/self/mem. A child reading the
+// descriptor reads this process's memory, which must stay as it is until the child ends.
+class FailingReadInput {
+  public:
+    explicit FailingReadInput(const std::string& content) {
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        nbMapped = (content.size() + page - 1) / page * page + page;
+        mapped = static_cast<char*>(
+            mmap(nullptr, nbMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (mapped == MAP_FAILED)
+            throw std::runtime_error("cannot map the bytes of a failing input");
+        char* const hole = mapped + nbMapped - page;
+        munmap(hole, page);
+        nbMapped -= page;
+        std::copy(content.begin(), content.end(), hole - content.size());
+        fd = open("/proc/self/mem", O_RDONLY);
+        const off_t address = off_t(reinterpret_cast<uintptr_t>(hole - content.size()));
+        if (fd < 0 || lseek(fd, address, SEEK_SET) != address)
+            throw std::runtime_error("cannot read this process's memory");
+    }
+    ~FailingReadInput() {
+        close(fd);
+        munmap(mapped, nbMapped);
+    }
+    FailingReadInput(const FailingReadInput&) = delete;
+    FailingReadInput& operator=(const FailingReadInput&) = delete;
+
+    int fd = -1;
+
+  private:
+    char* mapped;
+    std::size_t nbMapped;
+};
 
 } // namespace
 
@@ -125,6 +177,9 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
     int pipeEnds[2] = {-1, -1};
     if (input.kind == Stdin::Pipe && pipe(pipeEnds) != 0)
         throw std::runtime_error("cannot create a pipe");
+    std::unique_ptr<FailingReadInput> failing;
+    if (input.kind == Stdin::FailingRead)
+        failing = std::make_unique<FailingReadInput>(input.content);
     pid_t child = fork();
     if (child == 0) {
         if (input.kind == Stdin::Closed) {
@@ -133,6 +188,9 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
             dup2(pipeEnds[0], 0);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
+        } else if (input.kind == Stdin::FailingRead) {
+            dup2(failing->fd, 0);
+            close(failing->fd);
         } else {
             int in = open(inputPath.c_str(), O_RDONLY);
             if (in < 0)
@@ -171,5 +229,6 @@ RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& inp
         waitpid(feeder, nullptr, 0);
     result.out = readWholeFile(out.path());
     result.err = readWholeFile(err.path());
+    recordJsonLines(result.out);
     return result;
 }

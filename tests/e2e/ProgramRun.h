@@ -15,13 +15,14 @@ struct RunResult {
 };
 
 // How the program's standard input is set up.
+// FailingRead gives the bytes, then a read that fails with EIO, as a disk failing there would.
 struct Stdin {
-    enum Kind { Text, File, Closed, Pipe } kind = Text;
-    std::string content; // Text and Pipe: the bytes; File: a path
+    enum Kind { Text, File, Closed, Pipe, FailingRead } kind = Text;
+    std::string content; // Text, Pipe and FailingRead: the bytes; File: a path
 };
 
 // The same standard input, its bytes fed through a pipe as `solver | modalcheck` does; a closed
-// standard input stays closed.
+// standard input, a directory and a failing input stay as they are.
 Stdin throughPipe(const Stdin& input);
 
 // A temporary file that holds the given bytes until it goes out of scope.
@@ -41,6 +42,9 @@ class TemporaryFile {
 // within an address-space limit (ulimit -v) when addressSpaceBytes is not 0.
 RunResult runProgram(const std::vector<std::string>& arguments, const Stdin& input,
                      std::size_t addressSpaceBytes = 0);
+
+// In a child process: becomes the program with the given arguments (argument zero is added).
+[[noreturn]] void execProgram(const std::vector<std::string>& arguments);
 
 std::string programPath();
 // The command the program runs under in the end-to-end tests, from MODALCHECK_TEST_WRAPPER

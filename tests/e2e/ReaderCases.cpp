@@ -9,6 +9,7 @@ using namespace std::string_literals;
 const std::string notKripke = "ERROR: solution not in Kripke-CNF.\n";
 const std::string unsatisfiable = "ERROR: UNSATISFIABLE formulae are not checkable yet.\n\n";
 const std::string noModel = "UNKNOWN: No model was provided.\n\n";
+const std::string readFailed = "modalcheck: cannot read the solution: Input/output error\n";
 
 std::string falseAt(const std::string& literal, unsigned world) {
     return "ERROR: model is incorrect\n" + literal + "is not in w_" + std::to_string(world) +
@@ -88,6 +89,19 @@ std::vector<ProgramCase> readerCases() {
          "UNKNOWN: w_4294967295 is not a world of the model...\n\n", "", 0},
         {"edge_from_world_outside_model", "[r1] p1", model("v 1 1\nv 0\nv r w7 w0\n"), "OK 1\n", "",
          0},
+        // A read that fails ends the run, whatever the part read so far would give.
+        {"read_fails_at_once", "p1", failingAfter(""), "", readFailed, 6},
+        {"read_fails_part_way", "p1", failingAfter("s SATISFIABLE\nv 1 2\nv 1 0\n"), "", readFailed,
+         6},
+        {"read_fails_in_a_line", "p1", failingAfter("s SATISFIABLE\nv 1 1\nv 1 0\nv r w0 w"), "",
+         readFailed, 6},
+        {"read_fails_after_an_unsatisfiable_claim", "p1", failingAfter("s UNSATISFIABLE\n"),
+         unsatisfiable, "", 0},
+        {"read_fails_in_a_long_answer", "p1",
+         failingAfter("s SATISFIABLE\nv 1 300000\n" + repeat("v 1 0\n", 300000)), "", readFailed,
+         6},
+        {"directory_on_standard_input", "p1", Stdin{Stdin::File, sourcePath("examples")}, "",
+         "modalcheck: cannot read the solution: Is a directory\n", 6},
     };
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../JsonRecord.h"
 #include "ProgramCase.h"
 
 namespace {
@@ -102,13 +103,15 @@ std::string runShell(const std::string& command) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return readWholeFile(output.path());
+    const std::string printed = readWholeFile(output.path());
+    recordJsonLines(printed);
+    return printed;
 }
 
-// The time a run took differs from run to run.
+// The time a run took and the memory it used differ from run to run.
 std::string withoutTime(const std::string& text) {
-    static const std::regex seconds("\"seconds\":[-+0-9.e]+");
-    return std::regex_replace(text, seconds, "\"seconds\":0");
+    static const std::regex measured("\"(seconds|cpuSeconds|peakMemoryKiB)\":[-+0-9.e]+");
+    return std::regex_replace(text, measured, "\"$1\":0");
 }
 
 void expectExamplesHold(const std::vector<Example>& examples) {

@@ -176,12 +176,6 @@ struct WriteOutcome {
 WriteOutcome runWritingTo(int out, const std::vector<std::string>& arguments,
                           const std::string& input, bool ignoreBrokenPipe) {
     const TemporaryFile err("");
-    std::vector<std::string> words{programPath()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         const int in = open(input.c_str(), O_RDONLY);
@@ -193,8 +187,7 @@ WriteOutcome runWritingTo(int out, const std::vector<std::string>& arguments,
         dup2(e, 2);
         if (ignoreBrokenPipe)
             signal(SIGPIPE, SIG_IGN);
-        execv(argv[0], argv.data());
-        _exit(126);
+        execProgram(arguments);
     }
     WriteOutcome outcome;
     int wstatus = 0;

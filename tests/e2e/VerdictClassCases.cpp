@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../JsonRecord.h"
 #include "ProgramCase.h"
 
 using nlohmann::json;
@@ -50,9 +51,21 @@ const ClassCase cases[] = {
      "frame-violation", {"--logic=KT"}},
     {"Unknown", boxAndDiamond, "", example("box-and-diamond-unknown.sol"), 0, 20, "unknown"},
     {"UnknownWithoutARoot", "", "", text(p1Model), 0, 20, "unknown"},
-    {"UnsatisfiableClaim", boxAndDiamond, "", example("unsatisfiable.sol"), 0, 30, "not-checkable"},
+    {"UnsatisfiableClaim", boxAndDiamond, "", example("unsatisfiable.sol"), 0, 31,
+     "unsatisfiability-unchecked"},
     {"NoModel", "p1", "", model("v 0 0\n"), 0, 30, "not-checkable"},
-    {"NotMarkedSatisfiable", "p1", "", text("v 1 1\nv 1 0\n"), 0, 30, "not-checkable"},
+    {"NoModelInItsWorlds", "p1", "", model("v 0 5\n"), 0, 30, "not-checkable"},
+    // p0 has no value in any answer: a formula of p0 alone cannot be settled
+    {"OnlyVariableZero", "p0", "", text(p1Model), 0, 30, "not-checkable"},
+    {"OnlyVariableZeroUnderModalities", "[r1] p0 & <r1> ~p0", "", text(p1Model), 0, 30,
+     "not-checkable"},
+    {"VariableZeroBesideAnUnknownOne", "p0 & p2", "", text(p1Model), 0, 20, "unknown"},
+    {"VariableZeroSettledByAnother", "p0 | p1", "", text(p1Model), 0, 0, "verified"},
+    {"VariableZeroFalseThroughAnother", "p0 & ~p1", "", text(p1Model), 0, 10, "incorrect"},
+    {"NotMarkedSatisfiable", "p1", "", text("v 1 1\nv 1 0\n"), 0, 32, "no-answer"},
+    {"EmptyAnswer", "p1", "", text(""), 0, 32, "no-answer"},
+    {"SolverGaveUp", "p1", "", text("c timeout\ns UNKNOWN\n"), 0, 32, "no-answer"},
+    {"SolverCrashedLeavingAComment", "p1", "", text("c caught signal 11\n"), 0, 32, "no-answer"},
     {"LexerRejection", "p1 & x", "", text(p1Model), 255, 40, "defective-problem"},
     {"SyntaxErrorBeforeAVerdict", "p1 p2", "", text(p1Model), 0, 40, "defective-problem"},
     {"SyntaxErrorBeforeARejectedAnswer", "p1 p2", "", text("s UNSATISFIABLE\n"), 0, 40,
@@ -64,6 +77,10 @@ const ClassCase cases[] = {
      "defective-problem"},
     {"ProblemFileUnreadable", "", "examples", text(p1Model), 2, 40, "defective-problem"},
     {"StandardInputClosed", "p1", "", Stdin{Stdin::Closed, ""}, 254, 2, "usage"},
+    {"AnswerUnreadable", "p1", "", failingAfter("s SATISFIABLE\nv 1 1\n"), 6, 50,
+     "resource-error"},
+    {"AnswerUnreadableAfterASyntaxError", "p1 p2", "", failingAfter(p1Model), 6, 50,
+     "resource-error"},
 };
 
 class VerdictClassTest : public testing::TestWithParam<ClassCase> {
@@ -111,22 +128,27 @@ TEST_P(VerdictClassTest, JsonNamesTheClassAndHoldsTheText) {
     }
 }
 
+// Under --status no status goes above 125, which a shell keeps for its own ends, in any mode.
+TEST_P(VerdictClassTest, EveryModeKeepsItsStatusUnder126) {
+    const std::vector<std::string> modes[] = {
+        {"--status"}, {"--status", "--format=json"}, {"--status", "--strict"},
+        {"--status", "--check-unsat=5"}, {"--status", "--explain", "--format=json"}};
+    for (const std::vector<std::string>& mode : modes) {
+        const RunResult result = run(mode);
+        EXPECT_GE(result.status, 0) << mode.back();
+        EXPECT_LE(result.status, 125) << mode.back();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(VerdictClass, VerdictClassTest, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<ClassCase>& info) {
                              return info.param.name;
                          });
 
 // In a child process: becomes the program with the options and the problem file.
-[[noreturn]] void execProgram(const std::vector<std::string>& options, const std::string& problem) {
-    std::vector<std::string> words{programPath()};
-    words.insert(words.end(), options.begin(), options.end());
-    words.push_back(problem);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(126);
+[[noreturn]] void execProgram(std::vector<std::string> options, const std::string& problem) {
+    options.push_back(problem);
+    ::execProgram(options);
 }
 
 struct Ended {
@@ -177,6 +199,7 @@ Ended runToTheTimeLimit(const std::vector<std::string>& options, const std::stri
     int status = 0;
     waitpid(child, &status, 0);
     close(input[1]);
+    recordJsonLines(readWholeFile(outPath));
     return {readWholeFile(outPath), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 

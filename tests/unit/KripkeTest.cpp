@@ -135,16 +135,20 @@ TEST(KripkeReader, ReportsUnavailableInputOnStandardError) {
     EXPECT_EQ(outcome.err, "Problem with the solution file !\n");
 }
 
-TEST(KripkeReader, TakesADescriptorThatFailsToReadAsEndOfInput) {
+// A read that fails ends the reading with its reason, whatever the lines before it said, unless
+// one of them ended the reading first.
+TEST(KripkeReader, ReportsADescriptorThatFailsToRead) {
     int directory = open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(directory, 0);
     Kripke model;
     Outcome outcome = readCaught(model, directory);
     close(directory);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.reported, notKripke);
+    EXPECT_EQ(outcome.status, Kripke::unreadableStatus);
+    EXPECT_EQ(model.outcome, Kripke::Outcome::unreadable);
+    EXPECT_EQ(model.readError, EISDIR);
+    EXPECT_EQ(outcome.reported, "");
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.err, "modalcheck: cannot read the solution: Is a directory\n");
 }
 
 TEST(KripkeReader, LeavesAnUnsatisfiabilityClaimUnreportedWhenAsked) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/GrowingArray.h"
+#include "answer/InputDescriptor.h"
 #include "answer/LineBlocks.h"
 #include "SolutionDescriptor.h"
 #include "answer/SolutionInput.h"
@@ -23,7 +24,8 @@ struct Block {
 // Every block of the descriptor, each read into the buffer of the block two before it, so
 // that buffers are used again as the reader does; checks the zero bytes after each block.
 std::vector<Block> blocksOf(int fd, const std::string& first, std::size_t blockBytes) {
-    LineBlocks blocks(fd, first, blockBytes);
+    InputDescriptor input(fd);
+    LineBlocks blocks(input, first, blockBytes);
     GrowingArray<char> buffers[2];
     for (GrowingArray<char>& buffer : buffers)
         buffer.reserve(1); // a fresh buffer at the end has a test of its own
@@ -165,7 +167,8 @@ TEST(LineBlocks, AnEmptyInputGivesNoBlock) {
 // block) must not be searched through its null pointer.
 TEST(LineBlocks, TheEndOfTheInputIsFoundWithAFreshBuffer) {
     const int fd = solution::descriptorOf("a\n");
-    LineBlocks blocks(fd, "", 64);
+    InputDescriptor input(fd);
+    LineBlocks blocks(input, "", 64);
     GrowingArray<char> used, fresh;
     bool lineFeedAdded = true;
     EXPECT_EQ(blocks.next(used, lineFeedAdded), 2u);
@@ -213,10 +216,11 @@ struct RangeBlock {
 std::vector<RangeBlock> rangesOf(int fd, uint64_t begin, uint64_t end, std::size_t rangeBytes) {
     std::vector<RangeBlock> all;
     GrowingArray<char> buffers[2];
+    InputDescriptor input(fd);
     for (uint64_t at = begin; at < end; at += rangeBytes) {
         GrowingArray<char>& buffer = buffers[all.size() % 2];
         const LineBlocks::Range range{at, std::min<uint64_t>(end, at + rangeBytes), at == begin};
-        const LineBlocks::RangeRead read = LineBlocks::readLinesBeginningIn(fd, range, buffer);
+        const LineBlocks::RangeRead read = LineBlocks::readLinesBeginningIn(input, range, buffer);
         std::size_t nbNonZero = 0;
         for (std::size_t after = 0; after < SolutionInput::readableAfter; ++after)
             nbNonZero += buffer.data() != nullptr && buffer.data()[buffer.size() + after] != 0;
@@ -344,9 +348,10 @@ TEST(LineBlocks, ALongLastLineReadOnThreadsIsReadAsOnOne) {
         for (const char* after : {"\nb\n", "\n", ""}) {
             const std::string text = "a\n" + std::string(lineBytes, '7') + after;
             const int fd = solution::descriptorOf(text);
+            InputDescriptor input(fd);
             const LineBlocks::Range range{0, 3, true};
             GrowingArray<char> alone;
-            const LineBlocks::RangeRead one = LineBlocks::readLinesBeginningIn(fd, range, alone);
+            const LineBlocks::RangeRead one = LineBlocks::readLinesBeginningIn(input, range, alone);
             for (unsigned nbSpare : {0u, 1u, 3u, 6u}) {
                 const std::string how = std::to_string(lineBytes) + " bytes, " +
                                         std::to_string(nbSpare) + " threads, after " +
@@ -354,7 +359,7 @@ TEST(LineBlocks, ALongLastLineReadOnThreadsIsReadAsOnOne) {
                 SpareThreads spare(nbSpare);
                 GrowingArray<char> bytes;
                 const LineBlocks::RangeRead read =
-                    LineBlocks::readLinesBeginningIn(fd, range, bytes, &spare);
+                    LineBlocks::readLinesBeginningIn(input, range, bytes, &spare);
                 EXPECT_EQ(std::string(bytes.data(), bytes.size()),
                           std::string(alone.data(), alone.size()))
                     << how;
@@ -367,4 +372,47 @@ TEST(LineBlocks, ALongLastLineReadOnThreadsIsReadAsOnOne) {
             EXPECT_EQ(one.end, 2 + lineBytes + (*after != 0)) << lineBytes;
             close(fd);
         }
+}
+
+// A failed read ends the blocks before the line it cut, whether the blocks are cut one after
+// another or read as ranges, and whether the failure falls in a range, past it in its last
+// line, or in a long last line read on threads.
+TEST(LineBlocks, AFailedReadEndsTheLinesBeforeTheLineItCuts) {
+    const std::string text = "a\nbb\nccc\n" + std::string(600000, '7') + "\nd\n";
+    for (uint64_t failAt : {0u, 1u, 2u, 5u, 8u, 9u, 300000u, 600009u, 600010u}) {
+        const std::string how = "failing at " + std::to_string(failAt);
+        const std::size_t lastLineFeed = failAt == 0 ? text.npos : text.rfind('\n', failAt - 1);
+        const std::string linesBefore =
+            lastLineFeed == text.npos ? std::string() : text.substr(0, lastLineFeed + 1);
+        for (std::size_t blockBytes : {1u, 3u, 4096u}) {
+            solution::FailingDescriptor failing(text, failAt);
+            LineBlocks blocks(failing, "", blockBytes);
+            GrowingArray<char> bytes;
+            std::string joined;
+            bool lineFeedAdded = false;
+            while (blocks.next(bytes, lineFeedAdded) > 0) {
+                joined.append(bytes.data(), bytes.size());
+                EXPECT_FALSE(lineFeedAdded) << how;
+            }
+            EXPECT_EQ(joined, linesBefore) << how << ", blocks of " << blockBytes;
+            EXPECT_TRUE(blocks.hasFailed()) << how;
+        }
+        for (unsigned nbSpare : {0u, 3u}) {
+            solution::FailingDescriptor failing(text, failAt);
+            SpareThreads spare(nbSpare);
+            std::string joined;
+            bool failedSeen = false;
+            for (uint64_t at = 0; at < text.size() && !failedSeen; at += 4) {
+                GrowingArray<char> bytes;
+                const LineBlocks::RangeRead read = LineBlocks::readLinesBeginningIn(
+                    failing, LineBlocks::Range{at, at + 4, at == 0}, bytes, &spare);
+                joined.append(bytes.data(), bytes.size());
+                failedSeen = read.failed;
+                EXPECT_FALSE(read.lineFeedAdded) << how;
+            }
+            EXPECT_EQ(joined, linesBefore) << how << ", " << nbSpare << " spare threads";
+            EXPECT_TRUE(failedSeen) << how;
+            EXPECT_EQ(failing.error(), EIO) << how;
+        }
+    }
 }

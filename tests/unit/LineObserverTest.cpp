@@ -9,6 +9,8 @@
 #include "answer/SolutionLineObserver.h"
 #include "answer/SolutionReader.h"
 
+using solution::readFromFile;
+
 namespace {
 
 // Keeps the lines it sees; refuses the line numbered refuseAt (from 0), if any.
@@ -18,8 +20,8 @@ class Recorder : public SolutionLineObserver {
     bool endSeen = false;
     std::size_t refuseAt = std::size_t(-1);
 
-    bool acceptLine(std::string_view line) override {
-        lines.emplace_back(line);
+    bool acceptLine(const AnswerLine& line) override {
+        lines.emplace_back(line.text);
         return lines.size() - 1 != refuseAt;
     }
     bool acceptEnd() override {
@@ -37,20 +39,24 @@ TEST(LineObserver, SeesEveryLineAsWritten) {
     for (const std::string& line : lines)
         text += line;
     for (std::size_t blockBytes : {1, 3, 64, 4096}) {
-        Recorder recorder;
-        Kripke model;
-        model.lineObserver = &recorder;
-        const int fd = solution::descriptorOf(text);
-        EXPECT_FALSE(SolutionReader(model, blockBytes).read(fd).has_value());
-        close(fd);
-        EXPECT_EQ(recorder.lines, lines) << "blocks of " << blockBytes;
-        EXPECT_TRUE(recorder.endSeen);
-        EXPECT_EQ(model.successorsOf(1).count, 1u);
+        for (ReaderKernel kernel : {ReaderKernel::plain, ReaderKernel::fast}) {
+            Recorder recorder;
+            Kripke model;
+            model.lineObserver = &recorder;
+            SolutionReader::Settings settings;
+            settings.kernel = kernel;
+            settings.blockBytes = blockBytes;
+            EXPECT_EQ(readFromFile(*SolutionReader::make(model, settings), text),
+                      Kripke::Outcome::accepted);
+            EXPECT_EQ(recorder.lines, lines) << "blocks of " << blockBytes;
+            EXPECT_TRUE(recorder.endSeen);
+            EXPECT_EQ(model.successorsOf(1).count, 1u);
+        }
     }
 }
 
-// The threads would read lines the observer has not seen: with an observer, the reading stays
-// in one pass however early the threads could start.
+// An observer that cannot watch blocks keeps the reading in one pass however early the
+// threads could start.
 TEST(LineObserver, SeesEveryLineOfAnAnswerThatCouldBeReadOnSeveralThreads) {
     std::vector<std::string> lines = {"s SATISFIABLE\n", "v 3 40\n"};
     for (int world = 0; world < 40; ++world)
@@ -65,9 +71,11 @@ TEST(LineObserver, SeesEveryLineOfAnAnswerThatCouldBeReadOnSeveralThreads) {
         Recorder recorder;
         Kripke model;
         model.lineObserver = &recorder;
-        const int fd = solution::descriptorOf(text);
-        EXPECT_FALSE(SolutionReader(model, 16, SolutionReader::Parallel{nbWorkers, 0, 1}).read(fd));
-        close(fd);
+        SolutionReader::Settings settings;
+        settings.blockBytes = 16;
+        settings.parallel = SolutionReader::Parallel{nbWorkers, 0, 1};
+        EXPECT_EQ(readFromFile(*SolutionReader::make(model, settings), text),
+                  Kripke::Outcome::accepted);
         EXPECT_EQ(recorder.lines, lines) << nbWorkers << " threads";
         EXPECT_TRUE(recorder.endSeen);
         EXPECT_EQ(model.valueOf(39, 1), 1);
@@ -77,21 +85,23 @@ TEST(LineObserver, SeesEveryLineOfAnAnswerThatCouldBeReadOnSeveralThreads) {
     }
 }
 
+// The refused line counts for nothing: the reading ends before what it says takes effect.
 TEST(LineObserver, RefusedLineEndsTheReadingSilently) {
-    Recorder recorder;
-    recorder.refuseAt = 2;
-    Kripke model;
-    model.lineObserver = &recorder;
-    const int fd = solution::descriptorOf("s SATISFIABLE\nv 1 1\nv 1\ns UNSATISFIABLE\n");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(SolutionReader(model, 64).read(fd), std::optional<int>(0));
-    const std::string printed = testing::internal::GetCapturedStdout();
-    close(fd);
-    EXPECT_EQ(model.outcome, Kripke::Outcome::refused);
-    EXPECT_EQ(recorder.lines.size(), 3u);
-    EXPECT_FALSE(recorder.endSeen);
-    EXPECT_EQ(printed, "");
-    EXPECT_EQ(model.valueOf(0, 1), 0); // the refused line was not read
+    for (ReaderKernel kernel : {ReaderKernel::plain, ReaderKernel::fast}) {
+        Recorder recorder;
+        recorder.refuseAt = 2;
+        Kripke model;
+        model.lineObserver = &recorder;
+        model.readerKernel = kernel;
+        const solution::Outcome outcome =
+            solution::readCaught(model, "s SATISFIABLE\nv 1 1\nv 1\ns UNSATISFIABLE\n");
+        EXPECT_EQ(outcome.status, std::optional<int>(0));
+        EXPECT_EQ(model.outcome, Kripke::Outcome::refused);
+        EXPECT_EQ(recorder.lines.size(), 3u);
+        EXPECT_FALSE(recorder.endSeen);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(model.nbValuationLines, 0u);
+    }
 }
 
 } // namespace

@@ -53,21 +53,55 @@ std::string lineInOrder(std::mt19937& random) {
 // Reads the line ending at its last byte as the reader hands it over: its line feed, then
 // readable bytes that would look like more literals, were they read.
 // A reading in pieces tells whether the line may hold a status text.
+// Literals, if given, are filled.
 Valuations readLine(const std::string& line, uint32_t nbExpected, int nbThreads,
-                    bool* mayHoldStatus = nullptr) {
+                    bool* mayHoldStatus = nullptr, AnswerLine::Literals* literals = nullptr) {
     std::string input = line + "\n" + std::string(SolutionInput::readableAfter, '7');
     const char* text = input.data() + 1;
     const char* end = input.data() + line.size();
     Valuations valuations;
     valuations.expectVariables(nbExpected);
-    if (nbThreads < 0) {
-        ValuationReader().readLine(text, end, valuations);
+    if (nbThreads < 0 && literals != nullptr) {
+        ValuationReader().readLine<true>(text, end, valuations, literals);
+    } else if (nbThreads < 0) {
+        ValuationReader().readLine<false>(text, end, valuations);
     } else {
-        const bool may = LongValuationLine::read(text, end, valuations, unsigned(nbThreads));
+        const bool may =
+            LongValuationLine::read(text, end, valuations, unsigned(nbThreads), literals);
         if (mayHoldStatus != nullptr)
             *mayHoldStatus = may;
     }
     return valuations;
+}
+
+// What the strict check takes from a valuation line: the same from a line read in pieces as
+// from one read on one thread.
+TEST(LongValuationLine, TellsTheLiteralsAsOneThreadDoes) {
+    std::mt19937 random(47);
+    int nbPlain = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string line = round % 3 == 0 ? lineInOrder(random) : randomLine(random);
+        if (round % 5 == 0) { // distinct variables and a closing 0: what the check accepts
+            line = "v";
+            for (unsigned variable = 1, n = 1 + random() % 3000; variable <= n; ++variable)
+                line += (random() % 2 == 0 ? " -" : " ") + std::to_string(variable);
+            line += random() % 2 == 0 ? " 0" : " 0\r";
+        }
+        AnswerLine::Literals alone;
+        readLine(line, 5000, -1, nullptr, &alone);
+        nbPlain += alone.integers && alone.closed;
+        for (int nbThreads : {0, 1, 3, 6}) {
+            AnswerLine::Literals pieces;
+            readLine(line, 5000, nbThreads, nullptr, &pieces);
+            const std::string how = std::to_string(nbThreads) + " threads, line " +
+                                    testing::PrintToString(line.substr(0, 200));
+            EXPECT_EQ(pieces.integers, alone.integers) << how;
+            EXPECT_EQ(pieces.closed, alone.closed) << how;
+            EXPECT_EQ(pieces.largest, alone.largest) << how;
+            EXPECT_EQ(pieces.nbLiterals, alone.nbLiterals) << how;
+        }
+    }
+    EXPECT_GT(nbPlain, 100);
 }
 
 TEST(LongValuationLine, StoresWhatOneThreadStores) {
@@ -76,8 +110,11 @@ TEST(LongValuationLine, StoresWhatOneThreadStores) {
         const std::string line = round % 3 == 0 ? lineInOrder(random) : randomLine(random);
         const uint32_t nbExpected = random() % 2 == 0 ? 100 : 5000;
         const Valuations alone = readLine(line, nbExpected, -1);
-        // Only a line of numbers of the usual shape is known to hold no status text.
-        const bool plain = line.find_first_not_of(" -0123456789", 1) == std::string::npos;
+        // Only a line of numbers of the usual shape (a carriage return may end it) is known to
+        // hold no status text.
+        const std::size_t other = line.find_first_not_of(" -0123456789", 1);
+        const bool plain = other == std::string::npos ||
+                           (other + 1 == line.size() && line.back() == '\r' && line[other - 1] != ' ');
         for (int nbThreads : {0, 1, 3, 6}) {
             bool mayHoldStatus = false;
             const Valuations pieces = readLine(line, nbExpected, nbThreads, &mayHoldStatus);

@@ -1,22 +1,24 @@
-// Random answers of every shape a prover prints, read by the solution reader from a file in
-// blocks of many sizes (so that lines are split across every kind of buffer boundary) and
-// through a pipe fed in random pieces, against the plain reading of the same bytes. The same
-// answers read on several threads, from every place the threads may start and in blocks of
-// every size, end exactly as one pass over them does.
+// The two kernels of the reader held together: random answers of every shape a prover prints,
+// and well formed ones with a defect here and there, read by the plain kernel in one pass and
+// by the fast one from a file in blocks of many sizes (so that lines are split across every
+// kind of buffer boundary), through a pipe fed in random pieces, and on several threads from
+// every place the threads may start and in blocks of every size. Every reading must end as the
+// plain one does, with the same model, and show the strict check and the record of answer
+// lines the same lines.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Kripke.h"
-#include "ReferenceSolution.h"
 #include "SolutionDescriptor.h"
+#include "answer/AnswerLines.h"
+#include "answer/SolutionObserverPair.h"
 #include "answer/SolutionReader.h"
+#include "answer/StrictSolutionCheck.h"
 
 namespace {
 
@@ -24,12 +26,15 @@ class AnswerWriter {
   public:
     explicit AnswerWriter(uint32_t seed) : random(seed) {}
 
-    std::string answer() {
+    // Any answer; a well formed one has each line as the strict format wants it, but perhaps
+    // one line damaged.
+    std::string answer(bool wellFormed = false) {
         text.clear();
+        strict = wellFormed;
         lineEnd = pick(4) == 0 ? "\r\n" : "\n";
         const uint32_t nbVariables = 1 + pick(60);
         const uint32_t nbWorlds = 1 + pick(30);
-        const unsigned statusPlace = pick(5); // 0 first, 1 between, 2 last, 3 in a value line
+        const unsigned statusPlace = pick(strict ? 3 : 5); // first, between, last, in a line
         maybeOtherLine();
         if (statusPlace == 0)
             line("s SATISFIABLE");
@@ -61,6 +66,8 @@ class AnswerWriter {
             unsatisfiableLine();
         if (statusPlace == 2)
             line("s SATISFIABLE");
+        if (strict && pick(2) == 0)
+            damageALine();
         if (pick(3) == 0 && !text.empty())
             text.resize(text.size() - lineEnd.size()); // no line feed at the end
         return text;
@@ -74,15 +81,18 @@ class AnswerWriter {
     std::mt19937 random;
     std::string text;
     std::string lineEnd;
+    bool strict = false;
 
     unsigned pick(unsigned count) { return unsigned(random() % count); }
-    void line(const std::string& content) { text += content + lineEnd; }
+    void line(const std::string& content) {
+        text += content + (strict && pick(6) == 0 ? "  " : "") + lineEnd;
+    }
 
     void maybeOtherLine() {
         const char* others[] = {
             "c a comment", "c s UNSATISFIABLE in a comment", "", "x 1 2", " v 1", "c"};
         if (pick(6) == 0)
-            line(others[pick(6)]);
+            line(others[pick(strict ? 2 : 6)]);
     }
 
     std::string literal(uint32_t variable) {
@@ -124,27 +134,37 @@ class AnswerWriter {
         default: // empty
             break;
         }
+        if (strict) { // distinct and declared, in any order
+            for (uint32_t& variable : variables)
+                variable = 1 + (variable - 1) % nbVariables;
+            std::sort(variables.begin(), variables.end());
+            variables.erase(std::unique(variables.begin(), variables.end()), variables.end());
+            if (pick(2) == 0)
+                std::shuffle(variables.begin(), variables.end(), random);
+        }
         for (uint32_t variable : variables) {
             line += literal(variable);
-            if (pick(40) == 0)
+            if (!strict && pick(40) == 0)
                 line += oddToken();
         }
-        if (pick(4) != 0)
+        if (strict || pick(4) != 0)
             line += " 0";
         return line;
     }
 
-    std::string world(uint32_t nbWorlds) { return std::to_string(pick(nbWorlds + 2)); }
+    std::string world(uint32_t nbWorlds) { return std::to_string(pick(nbWorlds + (strict ? 0 : 2))); }
 
     // An edge line, sometimes followed by a few that keep one end or both from the one before.
     void edgeLines(uint32_t nbWorlds) {
         line(edgeLine(nbWorlds));
-        if (pick(3) == 0)
+        if (!strict && pick(3) == 0)
             for (unsigned i = 1 + pick(3); i > 0; --i)
                 line(lineKeepingEnds(nbWorlds));
     }
 
     std::string edgeLine(uint32_t nbWorlds) {
+        if (strict)
+            return "v r w" + world(nbWorlds) + (pick(5) == 0 ? "  w" : " w") + world(nbWorlds);
         switch (pick(9)) {
         case 0:
         case 1:
@@ -185,184 +205,208 @@ class AnswerWriter {
                                "v 3 -1 s UNSATISFIABLE 0", "x s UNSATISFIABLE"};
         line(lines[pick(4)]);
     }
+
+    // One byte of a line after the header changed, a token repeated or a line repeated.
+    void damageALine() {
+        if (text.size() <= valuationsFrom)
+            return;
+        const std::size_t at = valuationsFrom + pick(unsigned(text.size() - valuationsFrom));
+        switch (pick(4)) {
+        case 0: {
+            const char bytes[] = {'x', '-', '0', ' ', '9', '\t'};
+            if (text[at] != '\n' && text[at] != '\r')
+                text[at] = bytes[pick(6)];
+            break;
+        }
+        case 1: { // a literal written twice
+            const std::size_t space = text.find(' ', at);
+            const std::size_t next = space == text.npos ? text.npos : text.find_first_of(" \r\n", space + 1);
+            if (next != text.npos)
+                text.insert(next, text.substr(space, next - space));
+            break;
+        }
+        case 2: { // a line again
+            const std::size_t begin = text.rfind('\n', at) + 1;
+            const std::size_t end = text.find('\n', at);
+            if (end != text.npos)
+                text.insert(end + 1, text.substr(begin, end + 1 - begin));
+            break;
+        }
+        default:
+            text.insert(at, "s SATISFIABLE" + lineEnd);
+            break;
+        }
+    }
 };
 
-// What the plain reading gives for the worlds of the model and the two after them, laid out
-// once so that the many readings of one answer are compared quickly.
-struct ExpectedModel {
+// What a reading ended with and what it holds: its counts, and for the worlds of the model and
+// the two after them, the values of the variables up to largestVariable, the successors and
+// whether each world is shared.
+struct ReadModel {
     static constexpr int32_t largestVariable = 3600;
 
-    const ReferenceSolution& reference;
+    Kripke::Outcome outcome;
+    uint32_t nbVariables, nbWorlds;
+    uint64_t nbValuationLines, nbEdgeLines;
     std::vector<std::vector<uint32_t>> successors;
     std::vector<bool> shared;
     std::vector<int8_t> values; // by world, then variable from 0 to largestVariable
 
-    explicit ExpectedModel(const ReferenceSolution& reference) : reference(reference) {
-        for (uint32_t world = 0; world <= reference.nbWorlds + 1; ++world) {
-            const auto [first, last] = reference.successorsOf(world);
-            successors.emplace_back();
-            for (const ReferenceSolution::Edge* edge = first; edge != last; ++edge)
-                successors.back().push_back(edge->target);
-            shared.push_back(reference.nbEdgesInto(world) >= 2);
+    ReadModel(Kripke::Outcome outcome, const Kripke& model)
+        : outcome(outcome), nbVariables(model.nbVariables), nbWorlds(model.nbWorlds),
+          nbValuationLines(model.nbValuationLines), nbEdgeLines(model.nbEdgeLines) {
+        if (outcome != Kripke::Outcome::accepted)
+            return; // what a rejected answer leaves in the model is not looked at
+        for (uint32_t world = 0; world <= model.nbWorlds + 1; ++world) {
+            const Successors list = model.successorsOf(world);
+            successors.emplace_back(list.begin(), list.end());
+            shared.push_back(model.isShared(world));
             for (int32_t variable = 0; variable <= largestVariable; ++variable)
-                values.push_back(int8_t(reference.valueOf(world, variable)));
+                values.push_back(int8_t(model.valueOf(world, variable)));
+        }
+    }
+    bool operator==(const ReadModel& other) const {
+        return outcome == other.outcome && nbVariables == other.nbVariables &&
+               nbWorlds == other.nbWorlds && nbValuationLines == other.nbValuationLines &&
+               nbEdgeLines == other.nbEdgeLines && successors == other.successors &&
+               shared == other.shared && values == other.values;
+    }
+};
+
+// What the strict check and the record of answer lines made of a reading.
+struct Observed {
+    std::string strictVerdict;
+    std::vector<uint64_t> lines; // the header's, each world's valuation line, each edge's
+
+    Observed(const StrictSolutionCheck& check, const AnswerLines& answerLines, const Kripke& model)
+        : strictVerdict(check.verdictLine()) {
+        lines.push_back(answerLines.headerLine());
+        lines.push_back(answerLines.nbDeclaredVariables());
+        for (uint32_t world = 0; world <= model.nbWorlds + 1; ++world) {
+            lines.push_back(answerLines.valuationLine(world));
+            for (uint32_t index = 0; index <= model.successorsOf(world).count; ++index)
+                lines.push_back(answerLines.edgeLine(world, index));
         }
     }
 };
 
-void expectSameModel(const Kripke& model, const ExpectedModel& expected, const std::string& how) {
-    const ReferenceSolution& reference = expected.reference;
-    ASSERT_EQ(model.nbVariables, reference.nbVariables) << how;
-    ASSERT_EQ(model.nbWorlds, reference.nbWorlds) << how;
-    int nbWrong = 0;
-    const int8_t* value = expected.values.data();
-    for (uint32_t world = 0; world <= model.nbWorlds + 1; ++world) {
-        const Successors successors = model.successorsOf(world);
-        nbWrong += std::vector<uint32_t>(successors.begin(), successors.end()) !=
-                   expected.successors[world];
-        nbWrong += model.isShared(world) != expected.shared[world];
-        for (int32_t variable = 0; variable <= ExpectedModel::largestVariable; ++variable)
-            nbWrong += model.valueOf(world, variable) != *value++;
-    }
-    for (const ReferenceSolution::Value& value : reference.values)
-        nbWrong += model.valueOf(value.world, int32_t(value.variable)) != value.sign;
-    EXPECT_EQ(nbWrong, 0) << how;
-}
-
-// Feeds the text into a pipe in random pieces while the reader reads the other end.
-std::optional<int> readThroughPipe(SolutionReader&& reader, const std::string& text,
-                                   uint32_t seed) {
-    int ends[2];
-    EXPECT_EQ(pipe(ends), 0);
-    std::thread writer([&] {
-        std::mt19937 random(seed);
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t piece = std::min<std::size_t>(1 + random() % 300, text.size() - at);
-            EXPECT_EQ(write(ends[1], text.data() + at, piece), ssize_t(piece));
-            at += piece;
-        }
-        close(ends[1]);
-    });
-    const std::optional<int> ending = reader.read(ends[0]);
-    writer.join();
-    close(ends[0]);
-    return ending;
-}
-
-bool readThroughPipe(Kripke& model, const std::string& text, uint32_t seed) {
-    return !readThroughPipe(SolutionReader(model, 64), text, seed).has_value();
-}
-
-std::optional<int> readFromFile(SolutionReader&& reader, const std::string& text) {
-    const int fd = solution::descriptorOf(text);
-    const std::optional<int> ending = reader.read(fd);
-    close(fd);
-    return ending;
-}
-
-TEST(ReaderDifferential, ReadsEveryShapeAsThePlainReadingFromFileAndPipe) {
-    AnswerWriter writer(2026);
-    for (uint32_t round = 0; round < 150; ++round) {
-        const std::string text = writer.answer();
-        const ReferenceSolution reference(text);
-        const ExpectedModel expected(reference);
-        const std::string shown = "answer " + testing::PrintToString(text.substr(0, 300));
-        for (std::size_t blockBytes : {1, 2, 3, 5, 8, 13, 64, 65, 127, 4096, 1 << 18}) {
-            if (blockBytes < 8 && text.size() > 20000)
-                continue; // one read a byte: long enough for a long answer
-            Kripke model;
-            const bool accepted =
-                !readFromFile(SolutionReader(model, blockBytes), text).has_value();
-            ASSERT_EQ(accepted, reference.accepted) << shown;
-            if (accepted)
-                expectSameModel(model, expected,
-                                "blocks of " + std::to_string(blockBytes) + ", " + shown);
-        }
-        Kripke model;
-        ASSERT_EQ(readThroughPipe(model, text, round), reference.accepted) << shown;
-        if (reference.accepted)
-            expectSameModel(model, expected, "through a pipe, " + shown);
-    }
-}
-
-// How a reading ended: what read() gave, the outcome noted in the model, and how many value
-// lines it took as valuations and as edges.
-std::string endingOf(const std::optional<int>& ending, const Kripke& model) {
-    return "status " + (ending ? std::to_string(*ending) : std::string("none")) + ", outcome " +
-           std::to_string(int(model.outcome)) + ", " + std::to_string(model.nbValuationLines) +
-           " valuation lines, " + std::to_string(model.nbEdgeLines) + " edge lines";
-}
-
-struct ThreadedReading {
-    std::size_t firstBlockBytes; // the reads of the pass before the threads start
+// How one reading is made: the kernel, the first reads and the threads, from a file or a pipe.
+struct Reading {
+    ReaderKernel kernel;
+    std::size_t blockBytes;
     SolutionReader::Parallel parallel;
+    bool throughPipe;
+
+    std::string name() const {
+        return std::string(kernel == ReaderKernel::plain ? "plain" : "fast") +
+               (throughPipe ? " through a pipe" : " from a file") + ", reads of " +
+               std::to_string(blockBytes) + ", " + std::to_string(parallel.nbWorkers) +
+               " threads from byte " + std::to_string(parallel.fromBytes) + " in blocks of " +
+               std::to_string(parallel.blockBytes);
+    }
+    Kripke::Outcome read(Kripke& model, const std::string& text, uint32_t seed) const {
+        SolutionReader::Settings settings;
+        settings.kernel = kernel;
+        settings.blockBytes = blockBytes;
+        settings.parallel = parallel;
+        std::unique_ptr<SolutionReader> reader = SolutionReader::make(model, settings);
+        return throughPipe ? solution::readThroughPipe(*reader, text, seed)
+                           : solution::readFromFile(*reader, text);
+    }
+    ReadModel model(const std::string& text, uint32_t seed) const {
+        Kripke model;
+        const Kripke::Outcome outcome = read(model, text, seed);
+        return ReadModel(outcome, model);
+    }
+    // The reading watched by both observers, and what they made of it.
+    std::pair<ReadModel, Observed> observed(const std::string& text, uint32_t seed) const {
+        StrictSolutionCheck check;
+        AnswerLines answerLines;
+        SolutionObserverPair pair(&check, &answerLines);
+        Kripke model;
+        model.lineObserver = &pair;
+        const Kripke::Outcome outcome = read(model, text, seed);
+        return {ReadModel(outcome, model), Observed(check, answerLines, model)};
+    }
 };
 
-// Threads 1, 2 and 4; starting at once, after a byte or a few, at the header's end, at the
-// first edge line and halfway through the edges; blocks of one line each and of many lines.
-std::vector<ThreadedReading> threadedReadings(const AnswerWriter& writer, std::size_t nbBytes) {
-    const uint64_t starts[] = {0,
-                               1,
-                               37,
-                               300,
-                               writer.valuationsFrom,
-                               writer.edgesFrom,
-                               writer.edgesFrom + (nbBytes - writer.edgesFrom) / 2};
-    std::vector<ThreadedReading> readings;
-    std::size_t index = 0;
-    for (unsigned nbWorkers : {1u, 2u, 4u})
-        for (uint64_t fromBytes : starts)
-            for (std::size_t blockBytes : {1, 7, 64, 200, 4096}) {
-                const std::size_t firstBlockBytes[] = {1, 64, 4096};
-                readings.push_back(ThreadedReading{firstBlockBytes[index++ % 3],
-                                                   {nbWorkers, fromBytes, blockBytes}});
-            }
-    return readings;
-}
+const Reading plainReading{ReaderKernel::plain, 64, SolutionReader::Parallel{}, false};
 
-TEST(ReaderDifferential, ReadsOnSeveralThreadsAsInOnePassFromFileAndPipe) {
-    AnswerWriter writer(1009);
-    unsigned nbUnsatisfiable = 0, nbAccepted = 0;
-    for (uint32_t round = 0; round < 100; ++round) {
-        const std::string text = writer.answer();
-        const ReferenceSolution reference(text);
-        const ExpectedModel expectedModel(reference);
+// Each of the answers of the writer, against the plain reading of it, by every reading the
+// table gives for its text; every one of them an answer in readingsEach.
+template <typename Readings>
+void expectEveryReadingAsThePlainOne(uint32_t seed, unsigned nbAnswers, unsigned readingsEach,
+                                     Readings readingsOf) {
+    AnswerWriter writer(seed);
+    unsigned nbAccepted = 0, nbUnsatisfiable = 0, nbRefused = 0, nbStrictlyAccepted = 0;
+    for (uint32_t round = 0; round < nbAnswers; ++round) {
+        const std::string text = writer.answer(round % 2 == 1);
         const std::string shown = "answer " + testing::PrintToString(text.substr(0, 300));
-        // Every other answer as for a caller that checks a claim of unsatisfiability itself.
-        const bool reportsUnsatisfiable = round % 2 == 0;
-        Kripke onePass;
-        onePass.reportsUnsatisfiable = reportsUnsatisfiable;
-        const std::optional<int> onePassEnding =
-            readFromFile(SolutionReader(onePass, 64, SolutionReader::Parallel{}), text);
-        const std::string expected = endingOf(onePassEnding, onePass);
-        ASSERT_EQ(!onePassEnding.has_value(), reference.accepted) << shown;
-        nbAccepted += reference.accepted;
-        nbUnsatisfiable += onePass.outcome == Kripke::Outcome::unsatisfiable;
-        const std::vector<ThreadedReading> readings = threadedReadings(writer, text.size());
-        // Each answer takes an eighth of the table, a different one each round.
-        for (std::size_t index = round % 8; index < readings.size(); index += 8) {
-            const ThreadedReading& reading = readings[index];
-            const bool throughPipe = index / 7 % 3 == 0;
-            const std::string how =
-                std::string(throughPipe ? "through a pipe" : "from a file") + ", reads of " +
-                std::to_string(reading.firstBlockBytes) + ", " +
-                std::to_string(reading.parallel.nbWorkers) + " threads from byte " +
-                std::to_string(reading.parallel.fromBytes) + " in blocks of " +
-                std::to_string(reading.parallel.blockBytes) + ", " + shown;
-                Kripke model;
-            model.reportsUnsatisfiable = reportsUnsatisfiable;
-            SolutionReader reader(model, reading.firstBlockBytes, reading.parallel);
-            const std::optional<int> ending = throughPipe
-                                                  ? readThroughPipe(std::move(reader), text, round)
-                                                  : readFromFile(std::move(reader), text);
-            ASSERT_EQ(endingOf(ending, model), expected) << how;
-            if (!ending)
-                expectSameModel(model, expectedModel, how);
+        const ReadModel expected = plainReading.model(text, round);
+        const auto [expectedObservedModel, expectedObserved] = plainReading.observed(text, round);
+        nbAccepted += expected.outcome == Kripke::Outcome::accepted;
+        nbUnsatisfiable += expected.outcome == Kripke::Outcome::unsatisfiable;
+        nbRefused += expectedObservedModel.outcome == Kripke::Outcome::refused;
+        nbStrictlyAccepted += expectedObserved.strictVerdict.empty();
+        const std::vector<Reading> readings = readingsOf(writer, text);
+        for (std::size_t index = round % readingsEach; index < readings.size();
+             index += readingsEach) {
+            const Reading& reading = readings[index];
+            ASSERT_TRUE(reading.model(text, round) == expected) << reading.name() << ", " << shown;
+            const auto [model, observed] = reading.observed(text, round);
+            ASSERT_TRUE(model == expectedObservedModel) << reading.name() << ", " << shown;
+            ASSERT_EQ(observed.strictVerdict, expectedObserved.strictVerdict)
+                << reading.name() << ", " << shown;
+            ASSERT_EQ(observed.lines, expectedObserved.lines) << reading.name() << ", " << shown;
         }
     }
     // The answers hold each ending often enough to matter.
-    EXPECT_GE(nbAccepted, 30u);
-    EXPECT_GE(nbUnsatisfiable, 10u);
+    EXPECT_GE(nbAccepted, nbAnswers / 5);
+    EXPECT_GE(nbUnsatisfiable, nbAnswers / 20);
+    EXPECT_GE(nbRefused, nbAnswers / 5);
+    EXPECT_GE(nbStrictlyAccepted, nbAnswers / 10);
+}
+
+TEST(ReaderDifferential, TheFastKernelReadsEveryShapeAsThePlainOneFromFileAndPipe) {
+    expectEveryReadingAsThePlainOne(2026, 200, 1, [](const AnswerWriter&, const std::string& text) {
+        std::vector<Reading> readings;
+        for (std::size_t blockBytes : {1, 2, 3, 5, 8, 13, 64, 65, 127, 4096, 1 << 18}) {
+            if (blockBytes < 8 && text.size() > 20000)
+                continue; // one read a byte: long enough for a long answer
+            readings.push_back(Reading{ReaderKernel::fast, blockBytes, {}, false});
+            readings.push_back(Reading{ReaderKernel::plain, blockBytes, {}, false});
+        }
+        readings.push_back(Reading{ReaderKernel::fast, 64, {}, true});
+        readings.push_back(Reading{ReaderKernel::plain, 64, {}, true});
+        return readings;
+    });
+}
+
+// Threads 1, 2 and 4; starting at once, after a byte or a few, at the header's end, at the
+// first edge line and halfway through the edges; blocks of one line each and of many lines.
+TEST(ReaderDifferential, TheFastKernelOnSeveralThreadsReadsAsThePlainOne) {
+    expectEveryReadingAsThePlainOne(1009, 160, 8, [](const AnswerWriter& writer,
+                                                     const std::string& text) {
+        const uint64_t starts[] = {0,
+                                   1,
+                                   37,
+                                   300,
+                                   writer.valuationsFrom,
+                                   writer.edgesFrom,
+                                   writer.edgesFrom + (text.size() - writer.edgesFrom) / 2};
+        std::vector<Reading> readings;
+        std::size_t index = 0;
+        for (unsigned nbWorkers : {1u, 2u, 4u})
+            for (uint64_t fromBytes : starts)
+                for (std::size_t blockBytes : {1, 7, 64, 200, 4096}) {
+                    const std::size_t firstBlockBytes[] = {1, 64, 4096};
+                    readings.push_back(Reading{ReaderKernel::fast, firstBlockBytes[index % 3],
+                                               {nbWorkers, fromBytes, blockBytes},
+                                               index / 7 % 3 == 0});
+                    ++index;
+                }
+        return readings;
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SolutionDescriptor.h"
+#include "answer/InputDescriptor.h"
 #include "answer/SolutionInput.h"
 
 namespace {
@@ -15,7 +16,8 @@ using namespace std::string_literals;
 
 // The lines of every run, each checked to be whole and followed by readable bytes.
 std::vector<std::string> linesOf(int fd, std::size_t blockBytes, bool* lineFeedAdded = nullptr) {
-    SolutionInput input(fd, blockBytes);
+    InputDescriptor descriptor(fd);
+    SolutionInput input(descriptor, blockBytes);
     std::vector<std::string> lines;
     for (std::string_view run; !(run = input.nextLines()).empty();) {
         EXPECT_EQ(run.back(), '\n');
@@ -71,7 +73,8 @@ TEST(SolutionInput, LongLinesAreReadWholeInABufferProportionalToThem) {
     longLine += "\n";
     const std::string text = "short\n" + longLine + "x\n" + longLine.substr(0, 1000);
     int fd = solution::descriptorOf(text);
-    SolutionInput input(fd, 64);
+    InputDescriptor descriptor(fd);
+    SolutionInput input(descriptor, 64);
     std::string joined;
     for (std::string_view run; !(run = input.nextLines()).empty();)
         joined += run;
@@ -86,36 +89,14 @@ TEST(SolutionInput, ManyShortLinesKeepTheBufferSize) {
     for (int i = 0; i < 10000; ++i)
         text += "v " + std::to_string(i) + "\n";
     int fd = solution::descriptorOf(text);
-    SolutionInput input(fd, 256);
+    InputDescriptor descriptor(fd);
+    SolutionInput input(descriptor, 256);
     std::string joined;
     for (std::string_view run; !(run = input.nextLines()).empty();)
         joined += run;
     EXPECT_EQ(joined, text);
     EXPECT_EQ(input.capacity(), 256u);
     close(fd);
-}
-
-// Reading more at a time from some run on, the lines go on whole where they stopped, and the
-// buffer is the larger one from then on.
-TEST(SolutionInput, ReadsMoreAtATimeFromAnyRunOn) {
-    std::string text;
-    for (int i = 0; i < 3000; ++i)
-        text += "v " + std::to_string(i * 7) + "\n";
-    text += "last";
-    for (int switchAt : {0, 1, 5, 40}) {
-        const int fd = solution::descriptorOf(text);
-        SolutionInput input(fd, 16);
-        std::string joined;
-        int run = 0;
-        for (std::string_view lines; !(lines = input.nextLines()).empty(); ++run) {
-            joined += lines;
-            if (run == switchAt)
-                input.readMoreAtATime(4096);
-        }
-        EXPECT_EQ(joined, text + "\n") << "from run " << switchAt;
-        EXPECT_EQ(input.capacity(), 4096u) << "from run " << switchAt;
-        close(fd);
-    }
 }
 
 TEST(SolutionInput, ReadsAPipeFedInSmallPieces) {
@@ -140,15 +121,45 @@ TEST(SolutionInput, ReadsAPipeFedInSmallPieces) {
     EXPECT_EQ(joined, text);
 }
 
-TEST(SolutionInput, ReadErrorEndsTheInput) {
+// A failed read ends the input where it failed, without the line it cut, and the descriptor
+// keeps the reason: a directory, a descriptor closed, a disk failing part way.
+TEST(SolutionInput, AFailedReadEndsTheInputAndIsKept) {
     int directory = open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(directory, 0);
-    EXPECT_TRUE(linesOf(directory, 64).empty());
+    InputDescriptor ofDirectory(directory);
+    EXPECT_TRUE(SolutionInput(ofDirectory, 64).nextLines().empty());
+    EXPECT_EQ(ofDirectory.error(), EISDIR);
     close(directory);
     int closed = dup(0);
     ASSERT_GE(closed, 0);
     close(closed);
-    EXPECT_TRUE(linesOf(closed, 64).empty());
+    InputDescriptor ofClosed(closed);
+    EXPECT_TRUE(SolutionInput(ofClosed, 64).nextLines().empty());
+    EXPECT_EQ(ofClosed.error(), EBADF);
+
+    const std::string text = "c one\nc two\nc three\n";
+    for (uint64_t failAt : {0u, 3u, 6u, 7u, 12u, 20u})
+        for (std::size_t blockBytes : {1u, 4u, 64u}) {
+            solution::FailingDescriptor failing(text, failAt);
+            SolutionInput input(failing, blockBytes);
+            std::string joined;
+            for (std::string_view run; !(run = input.nextLines()).empty();)
+                joined += run;
+            const std::size_t lastLineFeed = text.rfind('\n', failAt == 0 ? 0 : failAt - 1);
+            EXPECT_EQ(joined, failAt == 0 || lastLineFeed == text.npos
+                                  ? std::string()
+                                  : text.substr(0, lastLineFeed + 1))
+                << "failing at " << failAt << ", blocks of " << blockBytes;
+            EXPECT_TRUE(input.hasFailed());
+            EXPECT_EQ(failing.error(), EIO);
+        }
+    InputDescriptor whole(solution::descriptorOf(text));
+    SolutionInput input(whole, 64);
+    while (!input.nextLines().empty()) {
+    }
+    EXPECT_FALSE(input.hasFailed());
+    EXPECT_FALSE(whole.failed());
+    close(whole.fd);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -155,35 +156,116 @@ TEST(StrictSolutionCheck, DefectsOfDamagedAnswersLieWithinThem) {
     EXPECT_GT(nbRefused, 1500);
 }
 
-// Feeds lines to a check directly, as the reader would.
-std::optional<StrictSolutionCheck::Defect> firstDefect(const std::vector<std::string>& lines) {
-    StrictSolutionCheck check;
-    for (const std::string& line : lines)
-        if (!check.acceptLine(line))
-            return check.defect();
-    check.acceptEnd();
-    return check.defect();
+// The first defect of the answer, read by each kernel in one pass: both find the same.
+std::optional<StrictSolutionCheck::Defect> firstDefect(const std::string& text) {
+    std::optional<StrictSolutionCheck::Defect> found[2];
+    for (ReaderKernel kernel : {ReaderKernel::plain, ReaderKernel::fast}) {
+        StrictSolutionCheck check;
+        Kripke model;
+        model.lineObserver = &check;
+        model.readerKernel = kernel;
+        readSolution(model, text);
+        found[kernel == ReaderKernel::fast] = check.defect();
+    }
+    EXPECT_EQ(found[0].has_value(), found[1].has_value()) << text;
+    if (found[0] && found[1]) {
+        EXPECT_EQ(std::make_tuple(found[0]->line, found[0]->column, found[0]->expected),
+                  std::make_tuple(found[1]->line, found[1]->column, found[1]->expected))
+            << text;
+    }
+    return found[1];
 }
 
 TEST(StrictSolutionCheck, KeepsOnlyTheFirstDefect) {
-    StrictSolutionCheck check;
-    EXPECT_TRUE(check.acceptLine("s SATISFIABLE\n"));
-    EXPECT_EQ(check.verdictLine(), "");
-    EXPECT_FALSE(check.acceptLine("v 1\n"));
-    const auto defect = check.defect();
+    const auto defect = firstDefect("s SATISFIABLE\nv 1\nv 1 1\n");
     ASSERT_TRUE(defect);
     EXPECT_EQ(defect->line, 2u);
     EXPECT_EQ(defect->column, 4u);
+    StrictSolutionCheck check;
+    Kripke model;
+    model.lineObserver = &check;
+    readSolution(model, "s SATISFIABLE\nv 1\nv 1 1\n");
     EXPECT_EQ(check.verdictLine(), "ERROR: malformed solution, line 2 column 4: the header is "
                                    "v NBVARS NBWORLDS, two whole numbers\n");
 
     // a line whose status text is whole but whose reading would go on is refused at once
-    const auto unsatisfiableInValues =
-        firstDefect({"s SATISFIABLE\n", "v 1 1\n", "v 1 s UNSATISFIABLE\n"});
+    const auto unsatisfiableInValues = firstDefect("s SATISFIABLE\nv 1 1\nv 1 s UNSATISFIABLE\n");
     ASSERT_TRUE(unsatisfiableInValues);
     EXPECT_EQ(unsatisfiableInValues->line, 3u);
     EXPECT_EQ(unsatisfiableInValues->column, 5u);
-    EXPECT_FALSE(firstDefect({"s SATISFIABLE\n", "v 3 2\n", "v 3 -2 1 0\n", "v 0\n"}));
+    EXPECT_FALSE(firstDefect("s SATISFIABLE\nv 3 2\nv 3 -2 1 0\nv 0\n"));
+}
+
+// Valuation lines that the reader finds plain are taken from what it found; every other one is
+// looked at token by token. Each row is refused where the check looks at its tokens, or
+// accepted from what the reader found, the same way by both kernels.
+TEST(StrictSolutionCheck, PlainValuationLinesAreTakenFromWhatTheReaderFound) {
+    const std::string header = "s SATISFIABLE\nv 3 1\n";
+    struct Row {
+        std::string valuation;
+        uint64_t column; // 0: accepted
+    };
+    const Row rows[] = {
+        {"v 1 -2 3 0", 0},      {"v 3 1 -2 0", 0},       {"v 0", 0},
+        {"v 1 2 0  ", 0},        {"v 1 2 0 \r", 0},       {"v 00", 0},
+        {"v 1 003 0", 0},        {"v 1 1 0", 5},          {"v 1 -1 0", 5},
+        {"v 1 4 0", 5},          {"v 1 2", 6},            {"v 1 -0", 5},
+        {"v 1 0 2", 7},          {"v 1 0 0", 7},          {"v +1 0", 3},
+        {"v 1\t0", 4},           {"v 1 x 0", 5},          {"v 12345678 0", 3},
+        {"v 99999999999 0", 3},  {"v 1 2x 0", 6},         {"v -", 4},
+        {"v", 2},                {"v 1 3 2 1 0", 9},
+    };
+    for (const Row& row : rows) {
+        const auto defect = firstDefect(header + row.valuation + "\n");
+        if (row.column == 0) {
+            EXPECT_FALSE(defect) << row.valuation;
+            continue;
+        }
+        ASSERT_TRUE(defect) << row.valuation;
+        EXPECT_EQ(defect->line, 3u) << row.valuation;
+        EXPECT_EQ(defect->column, row.column) << row.valuation;
+    }
+}
+
+// The same for edge lines of the usual shape, and the others.
+TEST(StrictSolutionCheck, UsualEdgeLinesAreTakenFromWhatTheReaderFound) {
+    const std::string head = "s SATISFIABLE\nv 1 3\nv 0\nv 0\nv 0\n";
+    struct Row {
+        std::string edge;
+        uint64_t column; // 0: accepted
+    };
+    const Row rows[] = {
+        {"v r w0 w2", 0},  {"v r w2 w0\r", 0}, {"v r  w1 w1", 0}, {"v r w1 w1 ", 0},
+        {"v q w0 w1", 3},  {"v r x0 w1", 5},    {"v r w0 x1", 8},  {"v r w0 w3", 8},
+        {"v r w3 w0", 5},  {"v r w0", 7},       {"v r w0 w1 w2", 11}, {"v rr w0 w1", 3},
+        {"v r w01 w1", 0}, {"v r w-1 w1", 6},   {"v r w 1", 6},    {"v r w1 w2x", 10},
+    };
+    for (const Row& row : rows) {
+        const auto defect = firstDefect(head + row.edge + "\n");
+        if (row.column == 0) {
+            EXPECT_FALSE(defect) << row.edge;
+            continue;
+        }
+        ASSERT_TRUE(defect) << row.edge;
+        EXPECT_EQ(defect->line, 6u) << row.edge;
+        EXPECT_EQ(defect->column, row.column) << row.edge;
+    }
+    // A defect among many usual edge lines, which the reader shows at once, is placed all the
+    // same, and the edges before it are read.
+    for (std::size_t at : {0u, 1u, 255u, 256u, 257u, 700u}) {
+        std::string text = head;
+        for (std::size_t edge = 0; edge < 1000; ++edge)
+            text += edge == at ? "v r w0 w9\n" : "v r w1 w2\n";
+        const auto defect = firstDefect(text);
+        ASSERT_TRUE(defect) << at;
+        EXPECT_EQ(defect->line, 6 + at) << at;
+        EXPECT_EQ(defect->column, 8u) << at;
+        StrictSolutionCheck check;
+        Kripke model;
+        model.lineObserver = &check;
+        readSolution(model, text);
+        EXPECT_EQ(model.nbEdgeLines, at) << at;
+    }
 }
 
 // Records the lines it sees and refuses the one it is told to.
@@ -194,9 +276,9 @@ class Recorder : public SolutionLineObserver {
     bool endSeen = false;
     bool endAccepted = true;
 
-    bool acceptLine(std::string_view line) override {
-        lines.emplace_back(line);
-        return line != refused;
+    bool acceptLine(const AnswerLine& line) override {
+        lines.emplace_back(line.text);
+        return line.text != refused;
     }
     bool acceptEnd() override {
         endSeen = true;
@@ -204,12 +286,18 @@ class Recorder : public SolutionLineObserver {
     }
 };
 
+AnswerLine lineOf(std::string_view text) {
+    AnswerLine line;
+    line.text = text;
+    return line;
+}
+
 TEST(SolutionObserverPair, ShowsEachLineToBothUntilOneRefuses) {
     Recorder first, second;
     first.refused = "bad\n";
     SolutionObserverPair pair(&first, &second);
-    EXPECT_TRUE(pair.acceptLine("one\n"));
-    EXPECT_FALSE(pair.acceptLine("bad\n"));
+    EXPECT_TRUE(pair.acceptLine(lineOf("one\n")));
+    EXPECT_FALSE(pair.acceptLine(lineOf("bad\n")));
     EXPECT_EQ(first.lines, (std::vector<std::string>{"one\n", "bad\n"}));
     EXPECT_EQ(second.lines, (std::vector<std::string>{"one\n"}));
 
@@ -220,7 +308,7 @@ TEST(SolutionObserverPair, ShowsEachLineToBothUntilOneRefuses) {
     Recorder alone;
     alone.endAccepted = false;
     SolutionObserverPair half(nullptr, &alone);
-    EXPECT_TRUE(half.acceptLine("x\n"));
+    EXPECT_TRUE(half.acceptLine(lineOf("x\n")));
     EXPECT_FALSE(half.acceptEnd());
     EXPECT_EQ(alone.lines.size(), 1u);
 }

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "Kripke.h"
+#include "SolutionDescriptor.h"
+#include "answer/InputDescriptor.h"
 #include "answer/SolutionReader.h"
 
 namespace {
@@ -43,6 +45,7 @@ bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned
                        int* pipeBytes = nullptr) {
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
+    InputDescriptor input(ends[0]);
     bool seen = false;
     std::thread writer([&] {
         const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
@@ -54,12 +57,20 @@ bool readSeeingThreads(SolutionReader& reader, const std::string& text, unsigned
                   ssize_t(text.size() - lastLine));
         close(ends[1]);
     });
-    EXPECT_FALSE(reader.read(ends[0]).has_value());
+    EXPECT_EQ(reader.read(input), Kripke::Outcome::accepted);
     writer.join();
     if (pipeBytes != nullptr)
         *pipeBytes = fcntl(ends[0], F_GETPIPE_SZ);
     close(ends[0]);
     return seen;
+}
+
+// The fast kernel, reading on three threads in blocks of 64 bytes from the 100th byte on.
+std::unique_ptr<SolutionReader> threeThreads(Kripke& model) {
+    SolutionReader::Settings settings;
+    settings.blockBytes = 256;
+    settings.parallel = SolutionReader::Parallel{3, 100, 64};
+    return SolutionReader::make(model, settings);
 }
 
 // Far more blocks than are held at once, so that every block but the first few reuses the
@@ -77,9 +88,9 @@ TEST(ThreadedReading, ALongAnswerIsReadOnTheThreadsOnceTheHeaderIsKnown) {
     const std::string text = chainOfWorlds(3000);
     const unsigned nbBefore = nbThreads();
     Kripke model;
-    SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+    const std::unique_ptr<SolutionReader> reader = threeThreads(model);
     // This thread, the writer and the three threads of the reader.
-    EXPECT_TRUE(readSeeingThreads(reader, text, nbBefore + 1 + 3));
+    EXPECT_TRUE(readSeeingThreads(*reader, text, nbBefore + 1 + 3));
     EXPECT_EQ(model.nbValuationLines, 3000u);
     EXPECT_EQ(model.nbEdgeLines, 2999u);
     int nbWrong = 0;
@@ -106,11 +117,47 @@ TEST(ThreadedReading, ThePipeOfALongAnswerIsWidened) {
     if (maximum < (1 << 20))
         GTEST_SKIP() << "pipes may not hold 1 MiB here";
     Kripke model;
-    SolutionReader reader(model, 256, SolutionReader::Parallel{3, 100, 64});
+    const std::unique_ptr<SolutionReader> reader = threeThreads(model);
     int pipeBytes = 0;
-    readSeeingThreads(reader, chainOfWorlds(3000), nbThreads() + 1 + 3, &pipeBytes);
+    readSeeingThreads(*reader, chainOfWorlds(3000), nbThreads() + 1 + 3, &pipeBytes);
     EXPECT_EQ(pipeBytes, 1 << 20);
     EXPECT_EQ(model.nbValuationLines, 3000u);
+}
+
+} // namespace
+
+namespace {
+
+// A read that fails ends the reading with the unreadable outcome wherever the threads stand,
+// from a file read in ranges and from a pipe cut into blocks, unless a line before the failure
+// ended it first.
+TEST(ThreadedReading, AFailedReadEndsTheReadingOnTheThreadsToo) {
+    const std::string text = chainOfWorlds(3000);
+    const std::string unsatisfiable = "s SATISFIABLE\nv 2 3\ns UNSATISFIABLE\n" + text.substr(14);
+    for (uint64_t failAt : {uint64_t(20), uint64_t(5000), uint64_t(40000), text.size() - 3})
+        for (bool fromFile : {true, false})
+            for (bool claimFirst : {false, true}) {
+                const std::string how = "failing at " + std::to_string(failAt) +
+                                        (fromFile ? " in a file" : " in a pipe") +
+                                        (claimFirst ? ", unsatisfiable before" : "");
+                const std::string& answer = claimFirst ? unsatisfiable : text;
+                Kripke model;
+                const std::unique_ptr<SolutionReader> reader = threeThreads(model);
+                Kripke::Outcome outcome;
+                if (fromFile) {
+                    solution::FailingDescriptor failing(answer, failAt);
+                    outcome = reader->read(failing);
+                } else {
+                    solution::FailingPipe failing(answer, failAt);
+                    outcome = reader->read(failing);
+                }
+                if (claimFirst && failAt > 40) {
+                    EXPECT_EQ(outcome, Kripke::Outcome::unsatisfiable) << how;
+                } else {
+                    EXPECT_EQ(outcome, Kripke::Outcome::unreadable) << how;
+                    EXPECT_EQ(model.readError, EIO) << how;
+                }
+            }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../JsonRecord.h"
+
 #include "SolutionDescriptor.h"
 #include "cli/TimeLimit.h"
 #include "cli/Verifier.h"
@@ -239,6 +241,7 @@ TEST(TimeLimitRun, TheJsonObjectIsOneWhereverTheAlarmComes) {
         std::vector<std::string> options = row.options;
         options.push_back("--format=json");
         const Ended ended = runWithAlarm(options, row.answer, row.moment);
+        recordJsonLines(ended.out);
         ASSERT_EQ(ended.out.find('\n'), ended.out.size() - 1) << row.name << ": " << ended.out;
         const json object = json::parse(ended.out);
         EXPECT_EQ(object.at("class"), row.verdictClass) << row.name;

@@ -71,7 +71,7 @@ void readAsInput(ValuationReader& reader, std::string line, Valuations& valuatio
         line += '\n';
     const std::size_t end = line.size() - 1;
     line += std::string(SolutionInput::readableAfter, '7');
-    reader.readLine(line.data() + 1, line.data() + end, valuations);
+    reader.readLine<false>(line.data() + 1, line.data() + end, valuations);
 }
 
 void expectSameAsRule(const std::string& line, uint32_t nbExpected) {
@@ -245,6 +245,49 @@ TEST(ValuationReader, ReadsLinesThatLeaveTheOrderAnywhere) {
         expectLinesSameAsRule({line, line, inOrder, line}, 200);
     }
     expectLinesSameAsRule(lines, 20);
+}
+
+// A line told in order gives as many variables a value as it has literals, which the strict
+// check then takes without counting them; lines read one after another, so that the later
+// ones are compared with the variables in order.
+TEST(ValuationReader, TellsALineInOrderOnlyWhenItsLiteralsAreDistinct) {
+    std::mt19937 random(53);
+    const std::vector<std::string> lines = {
+        "v 1 -2 3 -4 5 -6 7 -8 9 -10 11 -12 0\n", "v 1 2 4 3 5 6 0\n", "v 2 3 4 5 0\n",
+        "v 1 1 -1 2 -2 3 0\n", "v 1 2 3 12 11 10 9 0 8 7 6 5 4\n", "v 1 2 3 0 4 0\n",
+        "v 1 2 3 -4 -00005 6 0\n", "v 1 2 3 4 5 6 7 8 9 1 11 0\n", "v 0\n", "v 1 2 3 -0\n",
+        "v 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n", "v 1 -2 3 -4 5\n"};
+    int nbInOrder = 0;
+    for (int round = 0; round < 400; ++round) {
+        Valuations valuations;
+        valuations.expectVariables(round % 2 == 0 ? 20 : 200);
+        ValuationReader reader;
+        std::vector<std::string> read;
+        for (int nbLines = 0; nbLines < 6; ++nbLines) {
+            std::string line = lines[random() % lines.size()];
+            if (random() % 3 == 0) {
+                line = "v";
+                for (unsigned variable = 1, n = random() % 40; variable <= n; ++variable)
+                    line += (random() % 2 == 0 ? " -" : " ") + std::to_string(variable);
+                line += random() % 4 == 0 ? " " + std::to_string(1 + random() % 40) + " 0\n"
+                                           : " 0\n";
+            }
+            const std::size_t end = line.size() - 1;
+            std::string input = line + std::string(SolutionInput::readableAfter, '7');
+            AnswerLine::Literals literals;
+            reader.readLine<true>(input.data() + 1, input.data() + end, valuations, &literals);
+            const std::size_t world = valuations.nbStoredWorlds() - 1;
+            if (literals.inOrder) {
+                ++nbInOrder;
+                EXPECT_EQ(literals.nbLiterals, literalsByRule(line.substr(1)).size()) << line;
+                EXPECT_EQ(literals.nbLiterals, valuations.nbValuesOf(world)) << line;
+            }
+            if (line == lines[0]) {
+                EXPECT_TRUE(literals.inOrder);
+            }
+        }
+    }
+    EXPECT_GT(nbInOrder, 300);
 }
 
 TEST(ValuationReader, ReadsAnEmptyLine) {

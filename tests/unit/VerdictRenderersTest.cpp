@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../JsonRecord.h"
 #include "TreeHelpers.h"
 #include "cli/JsonRenderer.h"
+#include "cli/JsonText.h"
 #include "cli/TextRenderer.h"
 #include "cli/Verdict.h"
 
@@ -76,13 +78,21 @@ TEST_F(VerdictRenderers, JsonHoldsEveryFieldInItsOrder) {
     verdict.messages = "LEXER: warning: '\t'\nc PARSER: syntax error near token 'p2'\nc\n";
     verdict.counts = Verdict::Counts{3, 2, 2, 5};
     verdict.seconds = 0.0000126;
+    verdict.problem = "problem.mod";
+    verdict.answer = "-";
+    verdict.error = "modalcheck: warning: the graph could not be written to g.dot: Permission "
+                    "denied\n";
+    verdict.resources = ResourceUse{2048, 0.00000049};
     const std::string text = JsonRenderer::text(verdict);
+    recordJsonLines(text);
     ASSERT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\n'), text.size() - 1); // one line
     const ordered_json object = ordered_json::parse(text);
-    EXPECT_EQ(keysOf(object), (std::vector<std::string>{"class", "status", "verdict", "messages",
-                                                        "failure", "witness", "declared", "read",
-                                                        "seconds"}));
+    EXPECT_EQ(keysOf(object),
+              (std::vector<std::string>{"class", "status", "verdict", "messages", "failure",
+                                        "witness", "declared", "read", "seconds",
+                                        "schemaVersion", "programVersion", "problem", "answer",
+                                        "error", "peakMemoryKiB", "cpuSeconds"}));
     EXPECT_EQ(object["class"], "unsatisfiability-refuted");
     EXPECT_EQ(object["status"], 11);
     EXPECT_EQ(object["verdict"], TextRenderer::text(verdict));
@@ -93,6 +103,44 @@ TEST_F(VerdictRenderers, JsonHoldsEveryFieldInItsOrder) {
     EXPECT_EQ(object["declared"], ordered_json({{"variables", 3}, {"worlds", 2}}));
     EXPECT_EQ(object["read"], ordered_json({{"valuationLines", 2}, {"edgeLines", 5}}));
     EXPECT_EQ(object["seconds"], 0.000013); // to the microsecond
+    EXPECT_NE(text.find("\"seconds\":0.000013,"), std::string::npos) << "a plain decimal";
+    EXPECT_EQ(object["schemaVersion"], 3);
+    EXPECT_EQ(object["programVersion"], MODALCHECK_VERSION);
+    EXPECT_EQ(object["problem"], "problem.mod");
+    EXPECT_EQ(object["answer"], "-");
+    EXPECT_EQ(object["error"], verdict.error);
+    EXPECT_EQ(object["peakMemoryKiB"], 2048);
+    EXPECT_NE(text.find("\"cpuSeconds\":0.0}"), std::string::npos) << text;
+}
+
+// A batch's line adds the manifest line last; a line that names no pair has no file names.
+TEST_F(VerdictRenderers, JsonOfABatchLineEndsWithItsManifestLine) {
+    Verdict verdict;
+    verdict.verdictClass = VerdictClass::manifestError;
+    verdict.status = 41;
+    verdict.error = "modalcheck: manifest line 7: a file name is not empty\n";
+    verdict.manifestLine = 7;
+    const std::string text = JsonRenderer::text(verdict);
+    recordJsonLines(text);
+    const ordered_json object = ordered_json::parse(text);
+    EXPECT_EQ(keysOf(object).back(), "manifestLine");
+    EXPECT_EQ(object["manifestLine"], 7);
+    EXPECT_TRUE(object["problem"].is_null());
+    EXPECT_TRUE(object["answer"].is_null());
+    EXPECT_EQ(object["class"], "manifest-error");
+}
+
+// Numbers with a fraction are plain decimals to the microsecond, whatever their size.
+TEST(JsonText, FractionsArePlainDecimals) {
+    const std::pair<double, const char*> cases[] = {
+        {7.3e-05, "0.000073"}, {0.0000004, "0.0"},    {0, "0.0"},        {-0.0, "0.0"},
+        {2, "2.0"},            {0.5, "0.5"},          {900.000131, "900.000131"},
+        {1e7 + 0.25, "10000000.25"}, {-1.5, "-1.5"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(JsonText::decimal(value), text) << value;
+    const nlohmann::ordered_json object = {{"a", {0.000073, 1, "x"}}, {"b", {{"c", 1e-6}}}};
+    EXPECT_EQ(JsonText::of(object), "{\"a\":[0.000073,1,\"x\"],\"b\":{\"c\":0.000001}}");
 }
 
 // The status as a parent process sees it; a message cut before its line feed is a line.
