@@ -21,7 +21,11 @@
 
 namespace {
 
-constexpr std::size_t mostWorlds = 5000;
+// The closure of a model found, made on rows of bits, takes the cube of its worlds' number, and a
+// model closed under transitivity may hold millions of edges: under the fuzzer's instrumentation
+// either would outlast its timeout, so the models are kept small and only smaller ones read back.
+constexpr std::size_t mostWorlds = 1000;
+constexpr std::size_t mostEdgesChecked = 100000;
 constexpr auto timeForOne = std::chrono::seconds(2);
 
 bool fitsTheStack(const Term* root) {
@@ -43,13 +47,18 @@ void decide(Formula* formula, Logic logic) {
     if (outcome != Decision::Outcome::SATISFIABLE || !fitsTheStack(formula->root))
         return;
     const DecidedModel& model = decider.model();
-    for (const DecidedModel::World& world : model.worlds)
+    std::size_t nbEdges = 0;
+    for (const DecidedModel::World& world : model.worlds) {
+        nbEdges += world.successors.size();
         for (uint32_t successor : world.successors)
             if (successor >= model.worlds.size()) {
                 std::fprintf(stderr, "an edge leads to world %u of %zu\n", successor,
                              model.worlds.size());
                 std::abort();
             }
+    }
+    if (nbEdges > mostEdgesChecked)
+        return;
     if (!UnsatCheck::verifies(ModelAnswer::text(model, decided.hasAtom(0)), logic)) {
         std::fprintf(stderr, "the model found in %s does not verify\n", nameOf(logic));
         std::abort();
