@@ -35,7 +35,11 @@ class PlainEvaluation {
                 values[world * width + variable] = int8_t(model.valueOf(world, int32_t(variable)));
     }
 
-    int check() { return nodes.empty() ? CHECK_UNKNOWN : check(0, 0); }
+    int check() {
+        if (nodes.empty())
+            return CHECK_UNKNOWN;
+        return readsModel ? check<true>(0, 0) : check<false>(0, 0);
+    }
 
     uint32_t recordNode = 0, recordWorld = 0;
     int recordCode = CODE_NONE;
@@ -83,7 +87,9 @@ class PlainEvaluation {
         recordCode = code;
     }
 
-    int check(uint32_t index, uint32_t world) {
+    // One function for each way of reading the model, so that the code of one never shapes
+    // the other's.
+    template <bool onModel> int check(uint32_t index, uint32_t world) {
         const Node& node = nodes[index];
         if (world >= nbWorlds) {
             record(index, world, CODE_NOT_A_WORLD);
@@ -93,7 +99,7 @@ class PlainEvaluation {
         case Kind::constant:
             return node.id != 0 ? CHECK_TRUE : CHECK_FALSE;
         case Kind::literal: {
-            const int value = readsModel                 ? model.valueOf(world, node.id)
+            const int value = onModel                    ? model.valueOf(world, node.id)
                               : uint64_t(node.id) < width ? values[world * width + node.id]
                                                           : 0;
             const int required = node.negated ? -1 : 1;
@@ -105,7 +111,7 @@ class PlainEvaluation {
         case Kind::conjunction: {
             bool someUnknown = false;
             for (uint32_t child : node.children) {
-                const int result = check(child, world);
+                const int result = check<onModel>(child, world);
                 if (result == CHECK_FALSE)
                     return CHECK_FALSE;
                 someUnknown = someUnknown || result == CHECK_UNKNOWN;
@@ -118,7 +124,7 @@ class PlainEvaluation {
         case Kind::disjunction: {
             bool someFalse = false, someUnknown = false;
             for (uint32_t child : node.children) {
-                const int result = check(child, world);
+                const int result = check<onModel>(child, world);
                 if (result == CHECK_TRUE)
                     return CHECK_TRUE;
                 someFalse = someFalse || result == CHECK_FALSE;
@@ -131,21 +137,21 @@ class PlainEvaluation {
         }
         case Kind::box:
         case Kind::diamond: {
-            const Successors list = readsModel
+            const Successors list = onModel
                                         ? model.successorsOf(world)
                                         : Successors{successors.data() + firstSuccessor[world],
                                                      uint32_t(firstSuccessor[world + 1] -
                                                               firstSuccessor[world])};
             if (node.kind == Kind::box) {
                 for (uint32_t successor : list) {
-                    const int result = check(node.children[0], successor);
+                    const int result = check<onModel>(node.children[0], successor);
                     if (result != CHECK_TRUE)
                         return result;
                 }
                 return CHECK_TRUE;
             }
             for (uint32_t successor : list)
-                if (check(node.children[0], successor) == CHECK_TRUE)
+                if (check<onModel>(node.children[0], successor) == CHECK_TRUE)
                     return CHECK_TRUE;
             record(index, world, CODE_NO_WITNESS);
             return CHECK_UNKNOWN;
