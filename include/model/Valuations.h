@@ -55,7 +55,23 @@ class Valuations {
     std::size_t nbStoredWorlds() const { return starts.empty() ? 0 : starts.size() - 1; }
 
     // +1 true, -1 false, 0 no value (also for a world without a stored line, or variable <= 0).
-    int valueOf(std::size_t world, int32_t variable) const;
+    // A dense run is read here, inline; a sparse one is searched out of line.
+    int valueOf(std::size_t world, int32_t variable) const {
+        if (world >= nbStoredWorlds() || variable <= 0)
+            return 0;
+        const uint64_t start = starts[world];
+        if ((start & sparseFlag) != 0)
+            return sparseValueOf(start, starts[world + 1] & ~flags, uint32_t(variable));
+        const uint64_t index = uint64_t(variable) - 1;
+        const uint64_t nbPlaneBytes = ((starts[world + 1] & ~flags) - start) / 2;
+        if (index / 8 >= nbPlaneBytes)
+            return 0;
+        const uint8_t* known = reinterpret_cast<const uint8_t*>(arena.data()) + start;
+        const unsigned bit = unsigned(index % 8);
+        if ((known[index / 8] >> bit & 1) == 0)
+            return 0;
+        return (known[nbPlaneBytes + index / 8] >> bit & 1) != 0 ? -1 : 1;
+    }
 
     std::size_t nbValuesOf(std::size_t world) const; // the variables it gives a value
     bool isDense(std::size_t world) const; // how a stored world keeps its values, for tests
@@ -108,6 +124,7 @@ class Valuations {
     __attribute__((noinline)) void appendRunValues(int8_t* run, uint32_t largestInRun);
     __attribute__((noinline)) void sortRecords(std::size_t from, std::size_t nbFar);
     void narrowRecords(std::size_t from);
+    int sparseValueOf(uint64_t start, uint64_t end, uint32_t variable) const;
     template <typename Record>
     static int sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t variable);
     template <typename Record>

@@ -248,28 +248,14 @@ void Valuations::append(Valuations& later, std::size_t expectedWorlds) {
     later.arena.truncate(0);
 }
 
-int Valuations::valueOf(std::size_t world, int32_t variable) const {
-    if (world >= nbStoredWorlds() || variable <= 0)
-        return 0;
-    uint64_t start = starts[world];
-    uint64_t end = starts[world + 1] & ~flags;
-    if ((start & sparseFlag) == 0) {
-        const uint64_t index = uint64_t(variable) - 1;
-        const uint64_t nbPlaneBytes = (end - start) / 2;
-        if (index / 8 >= nbPlaneBytes)
-            return 0;
-        const uint8_t* known = reinterpret_cast<const uint8_t*>(arena.data()) + start;
-        const unsigned bit = unsigned(index % 8);
-        if ((known[index / 8] >> bit & 1) == 0)
-            return 0;
-        return (known[nbPlaneBytes + index / 8] >> bit & 1) != 0 ? -1 : 1;
-    }
+// The sparse run of a world from start (flags included) to end.
+int Valuations::sparseValueOf(uint64_t start, uint64_t end, uint32_t variable) const {
     const uint64_t from = start & ~flags;
     const int8_t* const run = arena.data() + from;
     const std::size_t nbBytes = end - from;
     if ((start & narrowFlag) != 0)
-        return sparseValue<int16_t>(run, nbBytes / sizeof(int16_t), uint32_t(variable));
-    return sparseValue<int32_t>(run, nbBytes / sizeof(int32_t), uint32_t(variable));
+        return sparseValue<int16_t>(run, nbBytes / sizeof(int16_t), variable);
+    return sparseValue<int32_t>(run, nbBytes / sizeof(int32_t), variable);
 }
 
 std::size_t Valuations::nbValuesOf(std::size_t world) const {
