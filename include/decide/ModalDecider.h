@@ -33,8 +33,6 @@ class ModalDecider {
     using Outcome = Decision::Outcome;
     using Limits = Decision::Limits;
 
-    static bool decides(Logic logic); // K, KD, KT, K4 and S4
-
     explicit ModalDecider(const NnfFormula& formula, Logic logic = Logic::K);
     ~ModalDecider();
     ModalDecider(const ModalDecider&) = delete;

@@ -38,11 +38,6 @@ struct ModalDecider::Level {
     int nbVariables = 0;
 };
 
-bool ModalDecider::decides(Logic logic) {
-    return logic == Logic::K || logic == Logic::KD || logic == Logic::KT || logic == Logic::K4 ||
-           logic == Logic::S4;
-}
-
 ModalDecider::ModalDecider(const NnfFormula& formula, Logic logic)
     : formula(formula), guard(new SearchGuard) {
     rules.serial = logic == Logic::KD;
