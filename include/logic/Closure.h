@@ -1,7 +1,6 @@
 #ifndef MODALCHECK_CLOSURE_H
 #define MODALCHECK_CLOSURE_H
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>

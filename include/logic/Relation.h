@@ -2,7 +2,6 @@
 #define MODALCHECK_RELATION_H
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "model/Successors.h"

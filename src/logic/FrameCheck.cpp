@@ -1,7 +1,6 @@
 #include "logic/FrameCheck.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "logic/EdgeMembership.h"
 
