@@ -117,12 +117,11 @@ int WorldEncoding::modalAt(uint32_t world, uint32_t node) {
     worlds[world].boxes.push_back(node);
     if (logic == Logic::KB && worlds[world].parent != none)
         jobs.push_back({{-literal}, worlds[world].parent, operand});
-    // the successors met so far: K5's world 0 has those of the cluster its diamonds found,
-    // a world of KB its children, each while its edge is there
-    const std::vector<uint32_t> successors =
-        logic == Logic::KB ? worlds[world].children : std::vector<uint32_t>();
-    for (uint32_t child : successors)
-        jobs.push_back({{-literal, -worlds[child].edge}, child, operand});
+    // the successors met so far: a world of KB has its children, K5's world 0 those of the
+    // cluster its diamonds found, each while its edge is there
+    if (logic == Logic::KB)
+        for (uint32_t child : worlds[world].children)
+            jobs.push_back({{-literal, -worlds[child].edge}, child, operand});
     if (logic == Logic::K5)
         for (const auto& found : worlds[world].witness)
             jobs.push_back({{-literal, -worlds[found.second].edge}, found.second, operand});
