@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "Formula.h"
 #include "FormulaBytes.h"
@@ -69,7 +70,7 @@ int decideFormula(const uint8_t* data, std::size_t size) {
     const int parsed = parseFormulaBytes(data, size);
     Formula* formula = Formula::instance;
     if (parsed == 0 && formula->root != nullptr && fitsTheStack(formula->root))
-        decide(formula, logics[size % 9]);
+        decide(formula, logics[size % std::size(logics)]);
     formula->forgetRoot();
     NodeArena::reset();
     return 0;
