@@ -56,6 +56,7 @@ class WitnessDescription {
 
     static const char* kindName(Witness::Kind kind); // as JSON names it
     static const char* valueName(int value);         // "false", "true" or "unknown"
+    static std::string worldName(uint32_t world);    // "w_N"
 
   private:
     const Kripke& model;

@@ -12,10 +12,6 @@ namespace {
 
 using Kind = Witness::Kind;
 
-std::string worldName(uint32_t world) {
-    return "w_" + std::to_string(world);
-}
-
 std::string count(uint64_t number, const char* one, const char* many) {
     return std::to_string(number) + " " + (number == 1 ? one : many);
 }
@@ -72,6 +68,10 @@ const char* WitnessDescription::kindName(Witness::Kind kind) {
         break;
     }
     return "more";
+}
+
+std::string WitnessDescription::worldName(uint32_t world) {
+    return "w_" + std::to_string(world);
 }
 
 const char* WitnessDescription::valueName(int value) {

@@ -2,15 +2,12 @@
 
 namespace {
 
-std::string worldName(uint32_t world) {
-    return "w_" + std::to_string(world);
-}
-
 // The world, the edge it was reached through, the subformula and its value.
 std::string subject(const DescribedStep& step) {
-    std::string text = worldName(step.world);
+    const std::string world = WitnessDescription::worldName(step.world);
+    std::string text = world;
     if (step.edge) {
-        text += " (edge " + worldName(step.edge->from) + " -> " + worldName(step.world);
+        text += " (edge " + WitnessDescription::worldName(step.edge->from) + " -> " + world;
         text += step.edge->answerLine == 0
                     ? ")"
                     : ", answer line " + std::to_string(step.edge->answerLine) + ")";
