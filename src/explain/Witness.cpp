@@ -166,12 +166,15 @@ void Witness::explainModal(const Term* node, uint32_t world, unsigned depth, con
     arrival.throughEdge = true;
     arrival.from = world;
     if (step.kind == Kind::box) {
-        for (uint32_t i = 0; i < successors.count; ++i)
-            if (evaluate(operand, successors.first[i], true) != CHECK_TRUE) {
+        for (uint32_t i = 0; i < successors.count; ++i) {
+            const int value = evaluate(operand, successors.first[i], true);
+            if (value != CHECK_TRUE) {
+                values.put(operand, successors.first[i], int8_t(value)); // explainAt reads it
                 arrival.index = i;
                 explainAt(operand, successors.first[i], depth + 1, arrival);
                 return;
             }
+        }
         return;
     }
     // the successors shown: the false ones among the first few, then the others in order
