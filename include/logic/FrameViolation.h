@@ -37,6 +37,7 @@ struct FrameViolation {
     //   Euclidean   "wU -> wV and wU -> wW but no edge wV -> wW", or "wU -> wV but no edge wV -> wV"
     std::string description() const;
     static const char* nameOf(Condition condition); // "serial", ..., "Euclidean"
+    static std::string worldName(uint32_t world);   // "w3", as the description names it
 };
 
 #endif

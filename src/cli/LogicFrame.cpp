@@ -10,7 +10,7 @@
 namespace {
 
 std::string world(uint32_t number) {
-    return "w" + std::to_string(number);
+    return FrameViolation::worldName(number);
 }
 
 std::string edge(uint32_t from, uint32_t to) {

@@ -10,7 +10,7 @@
 namespace {
 
 std::string world(uint32_t number) {
-    return "w" + std::to_string(number);
+    return FrameViolation::worldName(number);
 }
 
 std::string onLine(uint64_t line) {

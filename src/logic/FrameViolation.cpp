@@ -1,12 +1,8 @@
 #include "logic/FrameViolation.h"
 
-namespace {
-
-std::string world(uint32_t number) {
-    return "w" + std::to_string(number);
+std::string FrameViolation::worldName(uint32_t world) {
+    return "w" + std::to_string(world);
 }
-
-} // namespace
 
 const char* FrameViolation::nameOf(Condition condition) {
     switch (condition) {
@@ -44,22 +40,23 @@ std::string FrameViolation::description() const {
     std::string text = std::string("it is not ") + nameOf(condition) + ", ";
     switch (condition) {
     case Condition::serial:
-        return text + world(worlds[0]) + " has no successor";
+        return text + worldName(worlds[0]) + " has no successor";
     case Condition::reflexive:
-        return text + world(worlds[0]) + " has no edge to itself";
+        return text + worldName(worlds[0]) + " has no edge to itself";
     case Condition::symmetric:
-        return text + world(worlds[0]) + " -> " + world(worlds[1]) + " but no edge " +
-               world(worlds[1]) + " -> " + world(worlds[0]);
+        return text + worldName(worlds[0]) + " -> " + worldName(worlds[1]) + " but no edge " +
+               worldName(worlds[1]) + " -> " + worldName(worlds[0]);
     case Condition::transitive:
-        return text + world(worlds[0]) + " -> " + world(worlds[1]) + " -> " + world(worlds[2]) +
-               " but no edge " + world(worlds[0]) + " -> " + world(worlds[2]);
+        return text + worldName(worlds[0]) + " -> " + worldName(worlds[1]) + " -> " +
+               worldName(worlds[2]) + " but no edge " + worldName(worlds[0]) + " -> " +
+               worldName(worlds[2]);
     case Condition::euclidean:
         break;
     }
     if (edges.size() == 1)
-        return text + world(worlds[0]) + " -> " + world(worlds[1]) + " but no edge " +
-               world(worlds[1]) + " -> " + world(worlds[1]);
-    return text + world(worlds[0]) + " -> " + world(worlds[1]) + " and " + world(worlds[0]) +
-           " -> " + world(worlds[2]) + " but no edge " + world(worlds[1]) + " -> " +
-           world(worlds[2]);
+        return text + worldName(worlds[0]) + " -> " + worldName(worlds[1]) + " but no edge " +
+               worldName(worlds[1]) + " -> " + worldName(worlds[1]);
+    return text + worldName(worlds[0]) + " -> " + worldName(worlds[1]) + " and " +
+           worldName(worlds[0]) + " -> " + worldName(worlds[2]) + " but no edge " +
+           worldName(worlds[1]) + " -> " + worldName(worlds[2]);
 }
