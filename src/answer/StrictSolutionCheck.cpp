@@ -173,13 +173,11 @@ bool StrictSolutionCheck::checkHeader(std::string_view body) {
 
 // valuation ::= "v" { literal } "0"
 bool StrictSolutionCheck::checkValuation(const AnswerLine& line, std::string_view body) {
+    ++nbValuationLines;
     const AnswerLine::Literals& literals = line.literals;
     if (line.literalsKnown && literals.integers && literals.closed &&
-        literals.largest <= nbVariables && literals.nbVariables == literals.nbLiterals) {
-        ++nbValuationLines;
+        literals.largest <= nbVariables && literals.nbVariables == literals.nbLiterals)
         return true;
-    }
-    ++nbValuationLines;
     repeats.startLine(nbBytes);
     ValueTokens tokens(body);
     std::optional<Defect> shapeDefect; // the first defect other than a repeated variable
