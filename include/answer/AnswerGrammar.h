@@ -10,7 +10,6 @@
 #include "answer/AnswerLine.h"
 #include "answer/SolutionLineObserver.h"
 
-
 // The one grammar of an answer, and what each line gives the model:
 //   answer    ::= { line }
 //   line      ::= comment | valueLine | other

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <functional>
 #include <future>
-#include <optional>
 #include <vector>
 
 #include <sys/mman.h>
