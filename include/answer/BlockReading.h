@@ -62,8 +62,8 @@ class BlockReading {
     uint64_t edgesFrom = 0;
 
     void start(Block& block);
-    static void readApart(Block& block, InputDescriptor& input, uint32_t nbVariables,
-                          uint32_t nbWorlds);
+    static void readApart(Block& block, InputDescriptor& input, SpareThreads* spareThreads,
+                          uint32_t nbVariables, uint32_t nbWorlds);
     bool joinFirst();
 };
 

@@ -63,7 +63,6 @@ struct BlockReading::Block {
     std::unique_ptr<SolutionLineObserver> observer; // of its lines, when the whole has one
     std::unique_ptr<AnswerGrammar> grammar;         // what its reading leaves for the join
     std::unique_ptr<FastLines> lines;
-    SpareThreads* spareThreads = nullptr;
     std::future<void> read;
 };
 
@@ -89,9 +88,10 @@ bool BlockReading::read(std::string_view first) {
     // start with the second block: an input of one block (one long line, say) is read here.
     std::unique_ptr<WorkerThreads> workers;
     auto readOn = [this, nbVariables, nbWorlds](WorkerThreads& threads, Block& block) {
-        block.read = threads.run([&block, &input = input, nbVariables, nbWorlds] {
-            readApart(block, input, nbVariables, nbWorlds);
-        });
+        block.read = threads.run(
+            [&block, &input = input, spare = spareThreads.get(), nbVariables, nbWorlds] {
+                readApart(block, input, spare, nbVariables, nbWorlds);
+            });
     };
     auto joinAll = [&] {
         if (workers == nullptr && !blocks.empty()) {
@@ -174,17 +174,16 @@ void BlockReading::start(Block& block) {
         block.observer = observer->observerOfBlock();
     if (block.lines == nullptr)
         block.lines = std::make_unique<FastLines>();
-    block.spareThreads = spareThreads.get();
 }
 
 // On a worker thread: reads the block as a model of its own, from the stage its place gives.
 // The block before was taken by a thread earlier, which tells its count without waiting.
-void BlockReading::readApart(Block& block, InputDescriptor& input, uint32_t nbVariables,
-                             uint32_t nbWorlds) {
+void BlockReading::readApart(Block& block, InputDescriptor& input, SpareThreads* spareThreads,
+                             uint32_t nbVariables, uint32_t nbWorlds) {
     if (block.range) {
         try {
             block.rangeRead = LineBlocks::readLinesBeginningIn(input, *block.range, block.bytes,
-                                                               block.spareThreads);
+                                                               spareThreads);
         } catch (...) { // the blocks after this one must not wait for it in vain
             block.valuationLinesAfter->tell(block.valuationLinesBefore->await());
             throw;
@@ -212,7 +211,7 @@ void BlockReading::readApart(Block& block, InputDescriptor& input, uint32_t nbVa
     // Perhaps a part that read an earlier block: its memory is kept.
     block.grammar = std::make_unique<AnswerGrammar>(*block.part, nbVariables, nbWorlds, before,
                                                     block.observer.get());
-    block.lines->spareThreads = block.spareThreads;
+    block.lines->spareThreads = spareThreads;
     if (!block.bytes.empty())
         block.lines->readRun(*block.grammar, block.bytes.data(),
                              block.bytes.data() + block.bytes.size(), block.lineFeedAdded);
