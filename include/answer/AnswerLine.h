@@ -41,20 +41,15 @@ struct AnswerLine {
     uint32_t target = 0;
     bool sourceKnown = true;
     bool targetKnown = true;
-    // edge: the line is "v" and three tokens, the first of one byte and the others of one byte
-    // and one to seven digits, the target's first at offset targetAt of the text, then the
-    // line's end (a carriage return may come before the line feed).
-    bool usualShape = false;
-    uint32_t targetAt = 0;
 
-    // A stretch of edge lines of the usual shape, one after another, each line's ends known;
-    // line i spans lineStarts[i] to lineStarts[i + 1], its line feed included unless the input
-    // lacked the last one.
+    // A stretch of edge lines of the usual shape (UsualEdgeLine), one after another, each
+    // line's ends known; line i spans lineStarts[i] to lineStarts[i + 1], its line feed
+    // included unless the input lacked the last one.
     struct UsualEdges {
         struct Edge {
             uint32_t source;
             uint32_t target;
-            uint32_t targetAt;
+            uint32_t targetAt; // the offset of the target's first byte in its line
         };
         const Edge* edges;
         const char* const* lineStarts;
@@ -83,8 +78,6 @@ inline AnswerLine AnswerLine::UsualEdges::line(std::size_t index) const {
     line.kind = Kind::edge;
     line.source = edges[index].source;
     line.target = edges[index].target;
-    line.usualShape = true;
-    line.targetAt = edges[index].targetAt;
     return line;
 }
 

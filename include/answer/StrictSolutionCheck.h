@@ -69,7 +69,7 @@ class StrictSolutionCheck : public SolutionLineObserver {
     bool checkStatus(std::string_view body);
     bool checkHeader(std::string_view body);
     bool checkValuation(const AnswerLine& line, std::string_view body);
-    bool checkEdge(const AnswerLine& line, std::string_view body);
+    bool checkEdge(std::string_view body);
 };
 
 #endif

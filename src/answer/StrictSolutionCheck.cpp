@@ -96,7 +96,7 @@ bool StrictSolutionCheck::acceptLine(const AnswerLine& line) {
         return checkHeader(body);
     if (line.kind == AnswerLine::Kind::valuation)
         return checkValuation(line, body);
-    return checkEdge(line, body);
+    return checkEdge(body);
 }
 
 // Usual edge lines are checked from what the reader found; one that departs from the format is
@@ -236,10 +236,7 @@ bool StrictSolutionCheck::checkValuation(const AnswerLine& line, std::string_vie
 }
 
 // edge ::= "v" "r" "w"source "w"target
-bool StrictSolutionCheck::checkEdge(const AnswerLine& line, std::string_view body) {
-    if (line.usualShape && body[2] == 'r' && body[4] == 'w' && body[line.targetAt] == 'w' &&
-        line.source < nbWorlds && line.target < nbWorlds)
-        return true;
+bool StrictSolutionCheck::checkEdge(std::string_view body) {
     ValueTokens tokens(body);
     const std::optional<std::string_view> relation = tokens.next();
     if (!relation || *relation != "r")
