@@ -17,6 +17,11 @@
 // being read takes one byte per variable, in a buffer used again for the next one.
 class Valuations {
   public:
+    // The variable a literal names: its magnitude, INT32_MIN's included.
+    static uint32_t variableOf(int32_t literal) {
+        return literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
+    }
+
     void expectVariables(uint32_t nbVariables); // the dense run a world starts with, at most
 
     // The dense run of the world being stored, one byte per variable (+1, -1, or 0 for no

@@ -15,10 +15,6 @@ int32_t numberOf(std::string_view token) {
     return NumberReader::read(at, token.data() + token.size());
 }
 
-uint32_t magnitude(int32_t literal) {
-    return literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
-}
-
 } // namespace
 
 AnswerGrammar::AnswerGrammar(Kripke& model, SolutionLineObserver* observer)
@@ -106,7 +102,7 @@ void AnswerGrammar::readValuation(const char* text, const char* end, AnswerLine&
             ++at;
         if (literal == 0)
             continue;
-        const uint32_t variable = magnitude(literal);
+        const uint32_t variable = Valuations::variableOf(literal);
         model.valuations.set(world, variable, literal < 0);
         if (variable <= world.nbRun)
             largestInRun = std::max(largestInRun, variable);

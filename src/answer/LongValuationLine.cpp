@@ -37,7 +37,7 @@ bool forEachLiteral(const char* text, const char* end, const char* lineEnd, Visi
         otherShape = true;
         const char* token = at;
         const int32_t literal = NumberReader::read(token, lineEnd);
-        visit(literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal), literal < 0);
+        visit(Valuations::variableOf(literal), literal < 0);
         const void* space = std::memchr(at, ' ', std::size_t(end - at));
         at = space == nullptr ? end : static_cast<const char*>(space);
     }

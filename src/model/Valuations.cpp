@@ -9,10 +9,6 @@
 
 namespace {
 
-uint32_t magnitude(int32_t literal) {
-    return literal < 0 ? uint32_t(0) - uint32_t(literal) : uint32_t(literal);
-}
-
 // Zero bytes the open run keeps after its end, so that packing reads whole groups of eight.
 constexpr std::size_t packedBytes = 8;
 
@@ -60,7 +56,7 @@ void Valuations::endWorld(OpenWorld world, uint32_t largestInRun) {
         for (std::size_t at = from; at < arena.size(); at += sizeof(int32_t)) {
             int32_t literal;
             std::memcpy(&literal, arena.data() + at, sizeof literal);
-            run[magnitude(literal) - 1] = literal < 0 ? -1 : 1;
+            run[Valuations::variableOf(literal) - 1] = literal < 0 ? -1 : 1;
         }
         arena.truncate(from);
         closeDense(run, largest);
@@ -196,18 +192,18 @@ void Valuations::sortRecords(std::size_t from, std::size_t nbFar) {
         for (int32_t* next = first + 1; next < last; ++next) {
             const int32_t literal = *next;
             int32_t* place = next;
-            for (; place != first && magnitude(place[-1]) > magnitude(literal); --place)
+            for (; place != first && Valuations::variableOf(place[-1]) > Valuations::variableOf(literal); --place)
                 *place = place[-1];
             *place = literal;
         }
     } else {
         std::stable_sort(first, last, [](int32_t left, int32_t right) {
-            return magnitude(left) < magnitude(right);
+            return Valuations::variableOf(left) < Valuations::variableOf(right);
         });
     }
     int32_t* kept = first;
     for (int32_t* literal = first; literal != last; ++literal)
-        if (literal + 1 == last || magnitude(literal[1]) != magnitude(*literal))
+        if (literal + 1 == last || Valuations::variableOf(literal[1]) != Valuations::variableOf(*literal))
             *kept++ = *literal;
     const std::size_t nbKept = std::size_t(kept - all);
     std::memcpy(arena.data() + from, all, nbKept * sizeof(int32_t));
@@ -287,7 +283,7 @@ std::size_t Valuations::nbSparseValues(const int8_t* run, std::size_t nbRecords)
     auto variableAt = [run](std::size_t at) {
         Record literal;
         std::memcpy(&literal, run + at * sizeof literal, sizeof literal);
-        return magnitude(literal);
+        return Valuations::variableOf(literal);
     };
     std::size_t count = 0;
     for (std::size_t at = 0; at < nbRecords; ++at) {
@@ -309,7 +305,7 @@ int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t v
         for (std::size_t at = nbRecords; at-- > 0;) {
             Record literal;
             std::memcpy(&literal, run + at * sizeof literal, sizeof literal);
-            if (magnitude(literal) == variable)
+            if (Valuations::variableOf(literal) == variable)
                 return literal > 0 ? 1 : -1;
         }
         return 0;
@@ -320,7 +316,7 @@ int Valuations::sparseValue(const int8_t* run, std::size_t nbRecords, uint32_t v
         std::size_t middle = low + (high - low) / 2;
         Record literal;
         std::memcpy(&literal, run + middle * sizeof literal, sizeof literal);
-        uint32_t current = magnitude(literal);
+        uint32_t current = Valuations::variableOf(literal);
         if (current == variable)
             return literal > 0 ? 1 : -1;
         if (current < variable)
