@@ -1,7 +1,6 @@
 #include "cli/Batch.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "cli/JsonRenderer.h"
 #include "cli/JsonText.h"
 #include "cli/Verdict.h"
+#include "support/IdleProcessors.h"
 
 using nlohmann::ordered_json;
 
@@ -33,15 +33,6 @@ constexpr int unwrittenStatus = 5;
 
 // Past its run limit, a pair's process that has not ended of itself is killed after this.
 constexpr double graceSeconds = 5;
-
-unsigned processorsAvailable() {
-    cpu_set_t processors;
-    CPU_ZERO(&processors);
-    if (sched_getaffinity(0, sizeof processors, &processors) != 0)
-        return 1;
-    const int count = CPU_COUNT(&processors);
-    return count > 0 ? unsigned(count) : 1u;
-}
 
 // A pair as a worker's task: its manifest line and its two names, which hold no NUL byte,
 // apart by one.
@@ -149,7 +140,7 @@ int Batch::verifyAll(int manifestFd) {
     const double killAfter =
         options.runLimitSeconds != 0 ? options.runLimitSeconds + graceSeconds : 0;
     WorkerPool pool(
-        options.jobs != 0 ? options.jobs : processorsAvailable(),
+        options.jobs != 0 ? options.jobs : unsigned(IdleProcessors::allowedProcessors().size()),
         [this](const std::string& task) { return verifyPair(task); },
         [this](const std::string& task, const WorkerPool::Ended& ended) {
             return reportPair(task, ended);
