@@ -36,12 +36,14 @@ class Manifest {
     uint64_t nbEntries() const; // of the whole text, pairs and defective lines
 
     static ManifestEntry entryOf(std::string_view line, uint64_t number);
-    static bool isEntry(std::string_view line); // neither a comment nor blank
 
   private:
     std::string text;
     std::size_t at = 0;      // where the next line begins
     uint64_t lineNumber = 0; // of the last line read
+
+    static bool isEntry(std::string_view line);       // neither a comment nor blank
+    std::string_view lineAt(std::size_t& from) const; // the line that begins there; from: the next
 };
 
 #endif

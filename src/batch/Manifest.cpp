@@ -94,11 +94,16 @@ ManifestEntry Manifest::entryOf(std::string_view line, uint64_t number) {
     return entry;
 }
 
+std::string_view Manifest::lineAt(std::size_t& from) const {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const std::string_view line(text.data() + from, end - from);
+    from = end + 1;
+    return line;
+}
+
 bool Manifest::next(ManifestEntry& entry) {
     while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line(text.data() + at, end - at);
-        at = end + 1;
+        const std::string_view line = lineAt(at);
         ++lineNumber;
         if (isEntry(line)) {
             entry = entryOf(line, lineNumber);
@@ -110,10 +115,7 @@ bool Manifest::next(ManifestEntry& entry) {
 
 uint64_t Manifest::nbEntries() const {
     uint64_t count = 0;
-    for (std::size_t from = 0; from < text.size();) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        count += isEntry(std::string_view(text.data() + from, end - from));
-        from = end + 1;
-    }
+    for (std::size_t from = 0; from < text.size();)
+        count += isEntry(lineAt(from));
     return count;
 }
