@@ -49,6 +49,8 @@ class CommandLine {
 
     // Reads argv into options; error messages name the program as invoked.
     static Request parse(int argc, char** argv, RunOptions& options);
+    // Names each extra operand on standard error, as ignored.
+    static void nameExtraOperands(const RunOptions& options);
 
     static void printHelp(const char* invocationName);
     static void printVersion();

@@ -113,8 +113,7 @@ int Batch::statusFor(VerdictClass verdictClass, int status) const {
 }
 
 int Batch::run() {
-    for (const std::string& operand : options.extraOperands)
-        std::fprintf(stderr, "modalcheck: extra operand '%s' ignored\n", operand.c_str());
+    CommandLine::nameExtraOperands(options);
     const bool fromStandardInput = options.manifestPath == "-";
     const int fd = fromStandardInput ? 0 : open(options.manifestPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

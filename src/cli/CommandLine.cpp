@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/OptionTable.h"
+#include "support/ErrorOutput.h"
 
 namespace {
 
@@ -145,6 +146,11 @@ CommandLine::Request CommandLine::parse(int argc, char** argv, RunOptions& optio
     operands.insert(operands.end(), argv + optind, argv + argc); // after "--"
     takeOperands(operands, options);
     return request;
+}
+
+void CommandLine::nameExtraOperands(const RunOptions& options) {
+    for (const std::string& operand : options.extraOperands)
+        ErrorOutput::print("modalcheck: extra operand '%s' ignored\n", operand.c_str());
 }
 
 void CommandLine::printHelp(const char* invocationName) {

@@ -130,8 +130,7 @@ Run::~Run() {
 
 const Verdict& Run::verify() {
     try {
-        for (const std::string& operand : options.extraOperands)
-            ErrorOutput::print("modalcheck: extra operand '%s' ignored\n", operand.c_str());
+        CommandLine::nameExtraOperands(options);
         armedAfter = elapsed();
         chooseLimit(false);
         prepareLimitReached(VerdictClass::unknown); // for an alarm sent meanwhile
