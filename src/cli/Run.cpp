@@ -249,11 +249,12 @@ bool Run::readSolution() {
 }
 
 // The answer's claim that the formula is unsatisfiable, decided in the logic asked within its
-// budget and the time limit. The decider's view of the formula is taken before the normalisation passes, which the
-// check of a model found needs.
+// budget and the time limit. The decider's view of the formula is taken before the
+// normalisation passes, which the check of a model found needs.
 void Run::decide() {
     phase = Phase::decision;
-    armTimeLimit(VerdictClass::unsatUndecided);
+    armedAfter = elapsed();
+    chooseLimit(true);
     // The decider stops in time for the limit that comes first: at least a second is left.
     const double left = limitAt - armedAfter;
     const unsigned limitSeconds = runLimitFirst ? (left >= 1 ? unsigned(left) : 1u)
@@ -262,10 +263,12 @@ void Run::decide() {
     limits.budgetSeconds = options.checkUnsatSeconds;
     limits.timeLimitSeconds = environment.armTimeLimit ? limitSeconds : 0;
     limits.logic = options.logic;
-    const unsigned budget = limits.budgetSeconds;
-    const bool budgetFirst = budget != 0 && (limitSeconds == 0 || budget < limitSeconds);
+    const bool budgetFirst = limits.budgetSeconds != 0 &&
+                             (limitSeconds == 0 || limits.budgetSeconds < limitSeconds);
     if (budgetFirst)
-        armBudget(budget);
+        armBudget(limits.budgetSeconds);
+    else
+        armTimeLimit(VerdictClass::unsatUndecided);
     UnsatCheck check(Formula::instance->root, limits);
     if (!normaliseFormula())
         return;
